@@ -5,11 +5,8 @@
 // The host's hostlang runtime library: access to the arguments of the current extension-language call
 // and constructors of result values.
 
-#if defined(TARN_RUNTIME_BUILD)
+// Exported by the runtime library, imported by plug-ins (whatever their own default visibility).
 #define TARN_RUNTIME_EXPORT __attribute__((visibility("default")))
-#else
-#define TARN_RUNTIME_EXPORT
-#endif
 
 // The items of a list argument, read one by one.
 class TARN_RUNTIME_EXPORT ListTarnValue
