@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+QT_BEGIN_NAMESPACE
+class QDomDocument;
+QT_END_NAMESPACE
+
+namespace brisel {
+
+// Writes DOM documents as text whose attribute order does not depend on the process's hash seed:
+// QDom's own serializer would order them differently from one run to the next, so equal states would
+// not give equal files. Attributes come in the model's order (version, name, enabled, mode, adaptive),
+// any others after them by name.
+class StableXmlWriter
+{
+public:
+    static QString toString(const QDomDocument &doc, int indent = 1);
+    static bool writeFile(const QDomDocument &doc, const QString &fileName, int indent = 1);
+};
+
+} // namespace brisel
