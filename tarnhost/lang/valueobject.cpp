@@ -1,0 +1,62 @@
+#include "valueobject.h"
+
+TarnTypeRecord AwinInst = {"window"};
+
+namespace tarnhost {
+
+TarnTypeRecord NullTypeRecord = {"NULL"};
+TarnTypeRecord IntegerTypeRecord = {"integer"};
+TarnTypeRecord RealTypeRecord = {"real"};
+TarnTypeRecord StringTypeRecord = {"string"};
+TarnTypeRecord BooleanTypeRecord = {"boolean"};
+TarnTypeRecord ListTypeRecord = {"list"};
+
+void ValueObject::deref()
+{
+    if (this == nullObject())
+        return;
+    if (--refs == 0)
+        delete this;
+}
+
+ValueObject *ValueObject::shallowCopy() const
+{
+    auto *copy = new ValueObject(type);
+    copy->integer = integer;
+    copy->real = real;
+    copy->text = text;
+    copy->items = items;
+    copy->window = window;
+    copy->widget = widget;
+    return copy;
+}
+
+void *ValueObject::data()
+{
+    if (type == &AwinInst) {
+        window.widget = widget.data();
+        return &window;
+    }
+    if (type == &StringTypeRecord)
+        return const_cast<char *>(text.constData());
+    if (type == &RealTypeRecord)
+        return &real;
+    if (type == &IntegerTypeRecord || type == &BooleanTypeRecord)
+        return &integer;
+    if (type == &ListTypeRecord)
+        return &items;
+    return nullptr;
+}
+
+ValueObject *ValueObject::nullObject()
+{
+    // Never freed: borrowed NULL items may be read at any time.
+    static ValueObject *const object = [] {
+        auto *o = new ValueObject(&NullTypeRecord);
+        o->refs = 1 << 30;
+        return o;
+    }();
+    return object;
+}
+
+} // namespace tarnhost

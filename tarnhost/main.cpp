@@ -1,0 +1,117 @@
+// tarnhost: loads plug-ins and runs extension-language scripts, expressions or an interactive session.
+
+#include "tarnhost/commands/hostcommands.h"
+#include "tarnhost/runtime/tarnhostruntime.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QStringList>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <unistd.h>
+
+using tarnhost::Runtime;
+using tarnhost::Value;
+
+static const char usage[] =
+    "usage: tarnhost [--plugin PATH]... [--tarn-version N] [--no-interface[-once]]\n"
+    "                [--refuse-vocabulary[-once]] [SCRIPT... | -e EXPR...]\n"
+    "Without a script or -e, reads expressions from standard input and prints each result.\n";
+
+static int finish(int code)
+{
+    // Plug-in windows live under the main window: take them down while the application still runs.
+    Runtime::instance().destroyMainWindow();
+    return code;
+}
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    Runtime &runtime = Runtime::instance();
+    tarnhost::HostCommands::instance();
+
+    QStringList plugins;
+    QStringList scripts;
+    QStringList expressions;
+    const QStringList arguments = app.arguments().mid(1);
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        const bool hasValue = i + 1 < arguments.size();
+        if (argument == QLatin1String("--plugin") && hasValue) {
+            plugins += arguments.at(++i);
+        } else if (argument == QLatin1String("--tarn-version") && hasValue) {
+            bool ok = false;
+            const int version = arguments.at(++i).toInt(&ok);
+            if (!ok) {
+                std::fprintf(stderr, "tarnhost: bad version %s\n", qPrintable(arguments.at(i)));
+                return 1;
+            }
+            runtime.setInterfaceVersion(version);
+        } else if (argument == QLatin1String("--no-interface")) {
+            runtime.setProvideInterface(false);
+        } else if (argument == QLatin1String("--no-interface-once")) {
+            runtime.refuseInterfaceOnce();
+        } else if (argument == QLatin1String("--refuse-vocabulary")) {
+            runtime.setAcceptVocabulary(false);
+        } else if (argument == QLatin1String("--refuse-vocabulary-once")) {
+            runtime.refuseVocabularyOnce();
+        } else if (argument == QLatin1String("-e") && hasValue) {
+            expressions += arguments.at(++i);
+        } else if (argument == QLatin1String("-h") || argument == QLatin1String("--help")) {
+            std::fputs(usage, stdout);
+            return 0;
+        } else if (argument.startsWith(u'-') && argument != QLatin1String("-")) {
+            std::fprintf(stderr, "tarnhost: unknown option %s\n%s", qPrintable(argument), usage);
+            return 1;
+        } else {
+            scripts += argument;
+        }
+    }
+
+    for (const QString &plugin : std::as_const(plugins)) {
+        QString error;
+        if (!runtime.loadPlugin(plugin, &error)) {
+            runtime.reportError(QStringLiteral("tarnhost: cannot load plug-in: ") + error);
+            return finish(1);
+        }
+    }
+
+    for (const QString &script : std::as_const(scripts)) {
+        QFile file(script);
+        if (script == QLatin1String("-") ? !file.open(stdin, QIODevice::ReadOnly) : !file.open(QIODevice::ReadOnly)) {
+            runtime.reportError(QStringLiteral("tarnhost: cannot read %1: %2").arg(script, file.errorString()));
+            return finish(1);
+        }
+        if (!runtime.run(file.readAll(), script, nullptr))
+            return finish(1);
+    }
+
+    for (const QString &expression : std::as_const(expressions)) {
+        Value result;
+        if (!runtime.run(expression.toLatin1(), QStringLiteral("-e"), &result))
+            return finish(1);
+        runtime.writeOutput(result.literal() + u'\n');
+    }
+
+    if (scripts.isEmpty() && expressions.isEmpty()) {
+        const bool interactive = isatty(STDIN_FILENO);
+        std::string line;
+        while (true) {
+            if (interactive) {
+                std::fputs("tarn> ", stdout);
+                std::fflush(stdout);
+            }
+            if (!std::getline(std::cin, line))
+                break;
+            if (line.find_first_not_of(" \t\r") == std::string::npos)
+                continue;
+            Value result;
+            if (runtime.run(QByteArray::fromStdString(line), QStringLiteral("<stdin>"), &result))
+                runtime.writeOutput(result.literal() + u'\n');
+        }
+    }
+    return finish(0);
+}
