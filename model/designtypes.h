@@ -18,6 +18,9 @@ class LayerId;
 class Component;
 class FrequencyPlan;
 class ComponentParam;
+class CircuitConnection;
+class SignalPathExt;
+class PdnExt;
 
 using SharedDesignP = std::shared_ptr<Design>;
 using SharedCellP = std::shared_ptr<Cell>;
@@ -28,6 +31,9 @@ using SharedPinP = std::shared_ptr<Pin>;
 using SharedComponentP = std::shared_ptr<Component>;
 using SharedFrequencyPlanP = std::shared_ptr<FrequencyPlan>;
 using SharedComponentParamP = std::shared_ptr<ComponentParam>;
+using SharedCircuitConnectionP = std::shared_ptr<CircuitConnection>;
+using SharedSignalPathExtP = std::shared_ptr<SignalPathExt>;
+using SharedPdnExtP = std::shared_ptr<PdnExt>;
 
 using ViewC = QVector<SharedViewP>;
 using NetC = QVector<SharedNetP>;

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "model/designtypes.h"
+#include "model/objectbase.h"
+
+#include <QList>
+#include <QStringList>
+
+QT_BEGIN_NAMESPACE
+class QDomDocument;
+class QDomElement;
+QT_END_NAMESPACE
+
+namespace brisel {
+
+// The small circuit wired around the EM model of an extraction: its own nets and components. Every
+// change of the component list refreshes the nets' termNames to the texts "component:term".
+class CircuitConnection : public ObjectBase
+{
+public:
+    explicit CircuitConnection(const QString &name);
+    // Takes the lists and connects every component term to the net named by its netName().
+    CircuitConnection(const QString &name, const NetC &nets, const ComponentC &components);
+    CircuitConnection(const CircuitConnection &other);
+    CircuitConnection &operator=(const CircuitConnection &other) = delete;
+    ~CircuitConnection() override;
+
+    // Reads a circuit_connection element; an empty pointer when it is not valid.
+    static SharedCircuitConnectionP fromXml(const QDomElement &element, bool *ok);
+    QDomElement toXml(QDomDocument &doc) const;
+
+    QString name() const override;
+    void setName(const QString &name) override;
+
+    const NetC &nets() const { return m_nets; }
+    const ComponentC &components() const { return m_components; }
+
+    bool addNet(const SharedNetP &net);
+    bool addComponent(const SharedComponentP &component);
+    // A new component with terms P1..PpinCount, each on a fresh net; its name made unique when taken.
+    SharedComponentP addComponent(int type, const QString &name, int pinCount, const QString &cellName);
+    // The EM model of cell as an EMTop component, its ports grouped as the host's pin information says.
+    SharedComponentP addEmModelComponent(const Cell &cell, const QList<QStringList> &groupedPinInfo);
+    // Removes every component of that name; the ground is never removed.
+    bool removeComponent(const QString &name);
+    // Gives the component a new kind and cell, keeping it on the nets it was on.
+    bool replaceComponent(const QString &name, int type, const QString &cellName);
+
+    QString emComponentName() const;
+    bool connectTerms(const QString &componentA, const QString &termA, const QString &componentB,
+                      const QString &termB, bool flag);
+    bool disconnectTerm(const QString &component, const QString &term, bool all);
+
+    QString uniqueNetName() const;
+    QString uniqueComponentName(const QString &base) const;
+    ComponentC componentsOfType(int type, bool enabled) const;
+    ComponentC vrms() const;
+    ComponentC loads() const;
+    SharedComponentP findComponent(const QString &name) const;
+    SharedTermP findComponentTerm(const QString &componentName, const QString &termName) const;
+    QString netNameOf(const QString &componentName, const QString &termName) const;
+
+    // The circuit as a host list: the EM component's name, then per component its name, cell, connected
+    // pins with their nets, and parameters.
+    QString circuitList() const;
+
+    void refreshTermNames();
+
+    bool operator==(const CircuitConnection &other) const;
+    bool operator!=(const CircuitConnection &other) const { return !(*this == other); }
+
+private:
+    void connectComponentTerms(const Component &component);
+    // A fresh Signal net named uniqueNetName(), appended; counter carries the number between calls of one edit.
+    SharedNetP newNet(int *counter = nullptr);
+
+    NetC m_nets;
+    ComponentC m_components;
+    QString m_name;
+};
+
+} // namespace brisel

@@ -1,0 +1,7 @@
+#include "objectbase.h"
+
+namespace brisel {
+
+ObjectBase::~ObjectBase() = default;
+
+} // namespace brisel
