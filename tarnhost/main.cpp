@@ -29,14 +29,18 @@ static int finish(int code)
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    // Our options are read before QApplication sees them: it would take --plugin for its own.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments += QString::fromLocal8Bit(argv[i]);
+    int appArgc = 1;
+    QApplication app(appArgc, argv);
     Runtime &runtime = Runtime::instance();
     tarnhost::HostCommands::instance();
 
     QStringList plugins;
     QStringList scripts;
     QStringList expressions;
-    const QStringList arguments = app.arguments().mid(1);
     for (int i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
         const bool hasValue = i + 1 < arguments.size();

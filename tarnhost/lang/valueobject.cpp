@@ -4,6 +4,8 @@ TarnTypeRecord AwinInst = {"window"};
 
 namespace tarnhost {
 
+int ValueObject::s_live = 0;
+
 TarnTypeRecord NullTypeRecord = {"NULL"};
 TarnTypeRecord IntegerTypeRecord = {"integer"};
 TarnTypeRecord RealTypeRecord = {"real"};

@@ -31,7 +31,13 @@ struct ValueObject : TarnValue
     AwinRecord window = {nullptr, nullptr, nullptr};
     QPointer<QWidget> widget; // clears the record's widget when the window goes away
 
-    explicit ValueObject(TarnType tag) { type = tag; }
+    explicit ValueObject(TarnType tag) { type = tag; ++s_live; }
+    ~ValueObject() { --s_live; }
+    ValueObject(const ValueObject &) = delete;
+    ValueObject &operator=(const ValueObject &) = delete;
+
+    // Objects alive in the process, so that tests can tell leaks and early frees.
+    static int liveCount() { return s_live; }
 
     void ref() { ++refs; }
     void deref();
@@ -42,10 +48,12 @@ struct ValueObject : TarnValue
     void *data();
 
     static ValueObject *from(TarnValue *value) { return static_cast<ValueObject *>(value); }
-    // Whether value is one of ours and not the shared NULL object.
     static ValueObject *nullObject(); // the one immortal NULL, handed out where a pointer is required
     static ValueObject *objectOf(const Value &value) { return value.d; }
     static Value handleOf(ValueObject *object) { return Value(object); } // takes over a reference
+
+private:
+    static int s_live;
 };
 
 } // namespace tarnhost
