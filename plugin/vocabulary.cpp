@@ -1,5 +1,6 @@
 #include "vocabulary.h"
 
+#include "excitation/extractextfrdataset.h"
 #include "filehandlers.h"
 #include "host/tarninterface.h"
 
@@ -29,6 +30,7 @@ const TarnVocabularyRow vocabularyRows[] = {
     function("RaVo_brisel_getAbsolutePath", &RaVo_brisel_getAbsolutePath),
     function("RaVo_brisel_getFileNameList", &RaVo_brisel_getFileNameList),
     function("RaVo_brisel_getDirNameList", &RaVo_brisel_getDirNameList),
+    function("RaVo_brisel_extractExtFrDataset", &RaVo_brisel_extractExtFrDataset),
 };
 
 const TarnVocabularyRecord record = {
