@@ -4,7 +4,9 @@
 #include "tarnhost/runtime/tarnhostruntime.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <cstdio>
@@ -20,6 +22,22 @@ static const char usage[] =
     "                [--refuse-vocabulary[-once]] [SCRIPT... | -e EXPR...]\n"
     "Without a script or -e, reads expressions from standard input and prints each result.\n";
 
+// Qt warns on standard error when XDG_RUNTIME_DIR is unset (containers, CI). Our standard error
+// carries the host's error lines only, so we give Qt the directory it would fall back to.
+static void quietRuntimeDirectory()
+{
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return;
+    const QString path = QDir::tempPath() + QStringLiteral("/runtime-") + QString::number(getuid());
+    if (!QDir().mkpath(path))
+        return;
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFileInfo info(path);
+    if (info.ownerId() == getuid() && info.permissions() == (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                             | QFile::ReadUser | QFile::WriteUser | QFile::ExeUser))
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(path));
+}
+
 static int finish(int code)
 {
     // Plug-in windows live under the main window: take them down while the application still runs.
@@ -33,6 +51,7 @@ int main(int argc, char *argv[])
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments += QString::fromLocal8Bit(argv[i]);
+    quietRuntimeDirectory();
     int appArgc = 1;
     QApplication app(appArgc, argv);
     Runtime &runtime = Runtime::instance();
@@ -93,12 +112,15 @@ int main(int argc, char *argv[])
             return finish(1);
     }
 
+    // A failing expression prints NULL like any failed evaluation, after its error line.
+    bool failed = false;
     for (const QString &expression : std::as_const(expressions)) {
         Value result;
-        if (!runtime.run(expression.toLatin1(), QStringLiteral("-e"), &result))
-            return finish(1);
+        failed = !runtime.run(expression.toLatin1(), QStringLiteral("-e"), &result) || failed;
         runtime.writeOutput(result.literal() + u'\n');
     }
+    if (failed)
+        return finish(1);
 
     if (scripts.isEmpty() && expressions.isEmpty()) {
         const bool interactive = isatty(STDIN_FILENO);

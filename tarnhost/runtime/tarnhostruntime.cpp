@@ -131,6 +131,18 @@ Runtime::Runtime() : d(std::make_unique<RuntimePrivate>(this))
             processEvents(10);
         }
     });
+    lang.defineFunction("tarnhost_registeredInterfaces", [this](const QList<Value> &, QString *) {
+        QList<Value> names;
+        for (const QString &name : registeredInterfaces())
+            names += Value::string(name);
+        return Value::list(names);
+    });
+    lang.defineFunction("tarnhost_reportedErrors", [this](const QList<Value> &, QString *) {
+        QList<Value> texts;
+        for (const QString &text : std::as_const(d->reportedErrors))
+            texts += Value::string(text);
+        return Value::list(texts);
+    });
     lang.defineFunction("tarnhost_register", [this](const QList<Value> &, QString *error) {
         if (!registerPlugin())
             *error = QStringLiteral("no plug-in loaded");

@@ -35,8 +35,8 @@ void tst_TarnHostProgram::runs_data()
         << QByteArray("list(list(), NULL, NULL)\n") << QString();
     QTest::newRow("-e twice") << QStringList{"-e", "1e9", "-e", "\"a\\\\b\""} << QByteArray() << QByteArray() << 0
                               << QByteArray("1e+09\n\"a\\\\b\"\n") << QString();
-    QTest::newRow("-e that fails") << QStringList{"-e", "nope(1)"} << QByteArray() << QByteArray() << 1
-                                   << QByteArray() << "-e:1:1: unknown function 'nope'";
+    QTest::newRow("-e that fails prints NULL") << QStringList{"-e", "nope(1)"} << QByteArray() << QByteArray() << 1
+                                               << QByteArray("NULL\n") << "-e:1:1: unknown function 'nope'";
     QTest::newRow("script prints only what it prints")
         << QStringList{"SCRIPT"}
         << QByteArray("// answers for the run\nx = list(1, 2.5);\nprint(x, \"q\\\"\");\nx;\n"
