@@ -29,6 +29,7 @@ ValueObject *ValueObject::shallowCopy() const
     copy->text = text;
     copy->items = items;
     copy->window = window;
+    copy->window.host = copy;
     copy->widget = widget;
     return copy;
 }

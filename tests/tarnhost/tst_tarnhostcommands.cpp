@@ -29,6 +29,8 @@ private slots:
     void scriptBuiltInErrors_data();
     void scriptBuiltInErrors();
     void unknownCommand();
+    void waitForCondition_data();
+    void waitForCondition();
 
 private:
     TarnInterface *tarn() { return Runtime::instance().tarnInterface(); }
@@ -235,6 +237,39 @@ void tst_TarnHostCommands::unknownCommand()
     // Arguments of a known command that fail stop the call before it is logged.
     QCOMPARE(send("Brisel_designExist(nope())"), Value());
     QVERIFY(HostCommands::instance().log().isEmpty());
+}
+
+void tst_TarnHostCommands::waitForCondition_data()
+{
+    QTest::addColumn<QList<Value>>("answers");
+    QTest::addColumn<bool>("fromTimer"); // the answer turns true in a timer, so events must run
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<Value>("expected");
+    QTest::addColumn<int>("polls");
+    QTest::newRow("true at once") << QList<Value>{Value::boolean(true)} << false << 60000 << Value::boolean(true) << 1;
+    QTest::newRow("true on the third poll") << QList<Value>{Value::boolean(false), Value::boolean(false), Value::boolean(true)}
+                                            << false << 60000 << Value::boolean(true) << 3;
+    QTest::newRow("set by a timer") << QList<Value>{Value::boolean(false)} << true << 60000 << Value::boolean(true) << -1;
+    QTest::newRow("never, no time") << QList<Value>{Value()} << false << 0 << Value::boolean(false) << 1;
+}
+
+void tst_TarnHostCommands::waitForCondition()
+{
+    QFETCH(QList<Value>, answers);
+    QFETCH(bool, fromTimer);
+    QFETCH(int, limit);
+    QFETCH(Value, expected);
+    QFETCH(int, polls);
+    HostCommands &commands = HostCommands::instance();
+    const QString poll = QStringLiteral("Brisel_circuitSim_isAllQueSucceeded");
+    commands.setAnswers(poll, answers);
+    if (fromTimer)
+        QTimer::singleShot(0, [&] { commands.setAnswer(poll, Value::boolean(true)); });
+    const QByteArray text = "tarnhost_waitFor(\"" + poll.toLatin1() + "()\", " + QByteArray::number(limit) + ")";
+    QCOMPARE(Runtime::instance().evaluate(text), expected);
+    if (polls > 0)
+        QCOMPARE(commands.calls(poll).size(), polls);
+    QCOMPARE(m_errors, QStringList());
 }
 
 QTEST_GUILESS_MAIN(tst_TarnHostCommands)
