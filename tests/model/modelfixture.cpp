@@ -85,6 +85,34 @@ QList<QStringList> groupedPinInfo()
             {QStringLiteral("SIG1_A")}, {QStringLiteral("SIG2_A")}};
 }
 
+QString setupFileText()
+{
+    return QString::fromUtf8(R"(<design version="1.0">
+ <cell name="board">
+  <library>lib</library>
+  <view name="layout">
+   <type>Layout</type>
+   <nets>
+    <net name="A" enabled="1"><type>Power</type><term_names/></net>
+    <net name="B"><type>Signal</type></net>
+   </nets>
+   <terms>
+    <term name="T1"><number>1</number><type>InstTerm</type><net_name>A</net_name>
+     <pins><pin name="p1"><type>InstPin</type><layerId name="M1"/><geoType>1</geoType><points><point>1.5 2</point></points><term_number>1</term_number><net_name>A</net_name></pin></pins>
+    </term>
+   </terms>
+   <components>
+    <component name="U1"><type>Device</type><cell_name>lib:chip</cell_name>
+     <terms><term name="1"><number>1</number><type>InstTerm</type><pins><pin name="u1"><type>InstPin</type><layerId name="M1"/><geoType>0</geoType><term_number>1</term_number><net_name>B</net_name></pin></pins></term></terms>
+     <ComponentParams><ComponentParam name="R"><value>50</value><unit>Ohm</unit></ComponentParam></ComponentParams>
+    </component>
+   </components>
+  </view>
+ </cell>
+ <frequencyPlan mode="1" adaptive="0"><frequency>1e9</frequency></frequencyPlan>
+</design>)");
+}
+
 AnalyzerData *realisticState()
 {
     auto *state = new AnalyzerData;

@@ -20,6 +20,9 @@ brisel::SharedDesignP realisticDesign();
 // The host's grouped pin information for realisticDesign(): the two VDD ports together, the rest alone.
 QList<QStringList> groupedPinInfo();
 
+// A small setup file as the host writes it, with one of every element.
+QString setupFileText();
+
 // A state with realisticDesign(), two signal path and one PDN extraction; valid.
 brisel::AnalyzerData *realisticState();
 

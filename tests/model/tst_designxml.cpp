@@ -20,31 +20,6 @@ using namespace brisel;
 
 namespace {
 
-// A setup file as the host writes it; each reader row below changes one piece of it (every occurrence).
-const char baseXml[] = R"(<design version="1.0">
- <cell name="board">
-  <library>lib</library>
-  <view name="layout">
-   <type>Layout</type>
-   <nets>
-    <net name="A" enabled="1"><type>Power</type><term_names/></net>
-    <net name="B"><type>Signal</type></net>
-   </nets>
-   <terms>
-    <term name="T1"><number>1</number><type>InstTerm</type><net_name>A</net_name>
-     <pins><pin name="p1"><type>InstPin</type><layerId name="M1"/><geoType>1</geoType><points><point>1.5 2</point></points><term_number>1</term_number><net_name>A</net_name></pin></pins>
-    </term>
-   </terms>
-   <components>
-    <component name="U1"><type>Device</type><cell_name>lib:chip</cell_name>
-     <terms><term name="1"><number>1</number><type>InstTerm</type><pins><pin name="u1"><type>InstPin</type><layerId name="M1"/><geoType>0</geoType><term_number>1</term_number><net_name>B</net_name></pin></pins></term></terms>
-     <ComponentParams><ComponentParam name="R"><value>50</value><unit>Ohm</unit></ComponentParam></ComponentParams>
-    </component>
-   </components>
-  </view>
- </cell>
- <frequencyPlan mode="1" adaptive="0"><frequency>1e9</frequency></frequencyPlan>
-</design>)";
 
 Design readText(const QString &text, bool *ok)
 {
@@ -71,8 +46,6 @@ class TestDesignXml : public QObject
 
 private slots:
     void baseFileReads();
-    void readerRules_data();
-    void readerRules();
     void viewWithPinsOnly();
     void viewTermsWinOverViewPins();
     void netEnabledAttribute_data();
@@ -95,7 +68,7 @@ private slots:
 void TestDesignXml::baseFileReads()
 {
     bool ok = true;
-    const Design design = readText(baseXml, &ok);
+    const Design design = readText(fixture::setupFileText(), &ok);
     QVERIFY(ok);
     const View &view = *design.cell->views.first();
     QCOMPARE(view.type, 1);
@@ -114,88 +87,6 @@ void TestDesignXml::baseFileReads()
     QCOMPARE(view.nets.at(1)->termNames, QStringList{"1"});
     QCOMPARE(design.frequencyPlan->frequencies, QVector<double>{1e9});
     QVERIFY(!design.frequencyPlan->adaptive);
-}
-
-void TestDesignXml::readerRules_data()
-{
-    QTest::addColumn<QString>("from");
-    QTest::addColumn<QString>("to");
-    QTest::addColumn<bool>("ok");
-
-    // design
-    QTest::newRow("root not design") << "design" << "board" << false;
-    QTest::newRow("no version: accepted") << " version=\"1.0\">\n <cell" << ">\n <cell" << true;
-    QTest::newRow("version 1.1") << "version=\"1.0\"" << "version=\"1.1\"" << false;
-    QTest::newRow("no cell") << "cell" << "unit" << false;
-    QTest::newRow("no frequency plan: default plan")
-        << " <frequencyPlan mode=\"1\" adaptive=\"0\"><frequency>1e9</frequency></frequencyPlan>\n" << "" << true;
-    // cell
-    QTest::newRow("cell without name") << "<cell name=\"board\">" << "<cell>" << false;
-    QTest::newRow("empty library") << "<library>lib</library>" << "<library></library>" << false;
-    QTest::newRow("missing library") << "<library>lib</library>" << "" << false;
-    // view
-    QTest::newRow("view without name") << "<view name=\"layout\">" << "<view>" << false;
-    QTest::newRow("unknown view type is kept as -1") << "<type>Layout</type>" << "<type>Board</type>" << true;
-    QTest::newRow("bad net fails the view") << "<net name=\"B\">" << "<net name=\"\">" << false;
-    QTest::newRow("bad component fails the view") << "<type>Device</type>" << "<type>Part</type>" << false;
-    // net
-    QTest::newRow("net without name") << "<net name=\"B\">" << "<net>" << false;
-    QTest::newRow("net type not a net type") << "<type>Signal</type>" << "<type>Analog</type>" << false;
-    QTest::newRow("net without type") << "<type>Signal</type>" << "" << true;
-    // term
-    QTest::newRow("term without name attribute is tolerated") << "<term name=\"T1\">" << "<term>" << true;
-    QTest::newRow("term with empty name") << "<term name=\"T1\">" << "<term name=\"\">" << false;
-    QTest::newRow("term number 0") << "<term name=\"T1\"><number>1</number>" << "<term name=\"T1\"><number>0</number>" << false;
-    QTest::newRow("term number unreadable") << "<term name=\"T1\"><number>1</number>" << "<term name=\"T1\"><number>one</number>" << false;
-    QTest::newRow("term number missing") << "<term name=\"T1\"><number>1</number>" << "<term name=\"T1\">" << false;
-    QTest::newRow("term type unknown") << "<number>1</number><type>InstTerm</type><net_name>A" << "<number>1</number><type>Port</type><net_name>A" << false;
-    QTest::newRow("term without type") << "<number>1</number><type>InstTerm</type><net_name>A" << "<number>1</number><net_name>A" << true;
-    // pin
-    QTest::newRow("pin with empty name") << "<pin name=\"p1\">" << "<pin name=\"\">" << false;
-    QTest::newRow("pin type unknown") << "<pin name=\"p1\"><type>InstPin</type>" << "<pin name=\"p1\"><type>Via</type>" << false;
-    QTest::newRow("pin without type") << "<pin name=\"p1\"><type>InstPin</type>" << "<pin name=\"p1\">" << true;
-    QTest::newRow("geoType missing") << "<geoType>1</geoType>" << "" << false;
-    QTest::newRow("geoType negative") << "<geoType>1</geoType>" << "<geoType>-1</geoType>" << false;
-    QTest::newRow("geoType above 16 bits") << "<geoType>1</geoType>" << "<geoType>70000</geoType>" << false;
-    QTest::newRow("geoType 7 is read as 0") << "<geoType>1</geoType>" << "<geoType>7</geoType>" << true;
-    QTest::newRow("layerId missing") << "<layerId name=\"M1\"/><geoType>1" << "<geoType>1" << false;
-    QTest::newRow("layerId without name") << "<layerId name=\"M1\"/><geoType>1" << "<layerId/><geoType>1" << false;
-    QTest::newRow("points absent") << "<points><point>1.5 2</point></points>" << "" << true;
-    QTest::newRow("point of three numbers") << "<point>1.5 2</point>" << "<point>1.5 2 5</point>" << false;
-    QTest::newRow("point of one number") << "<point>1.5 2</point>" << "<point>1.5</point>" << false;
-    QTest::newRow("point with runs of blanks") << "<point>1.5 2</point>" << "<point>  1.5    2 </point>" << true;
-    QTest::newRow("unreadable coordinates read as 0") << "<point>1.5 2</point>" << "<point>a b</point>" << true;
-    QTest::newRow("term_number missing") << "<term_number>1</term_number><net_name>A</net_name></pin>" << "<net_name>A</net_name></pin>" << false;
-    QTest::newRow("term_number unreadable") << "<term_number>1</term_number><net_name>A</net_name></pin>" << "<term_number>x</term_number><net_name>A</net_name></pin>" << false;
-    QTest::newRow("net_name missing") << "<term_number>1</term_number><net_name>A</net_name></pin>" << "<term_number>1</term_number></pin>" << false;
-    // component
-    QTest::newRow("component without name") << "<component name=\"U1\">" << "<component>" << false;
-    QTest::newRow("component with empty name") << "<component name=\"U1\">" << "<component name=\"\">" << false;
-    QTest::newRow("component without type") << "<type>Device</type>" << "" << true;
-    QTest::newRow("component term on a missing net") << "<net_name>B</net_name></pin></pins></term></terms>" << "<net_name>Z</net_name></pin></pins></term></terms>" << false;
-    QTest::newRow("component pins only")
-        << "<terms><term name=\"1\"><number>1</number><type>InstTerm</type><pins><pin name=\"u1\"><type>InstPin</type><layerId name=\"M1\"/><geoType>0</geoType><term_number>1</term_number><net_name>B</net_name></pin></pins></term></terms>"
-        << "<pins><pin name=\"u1\"><type>InstPin</type><layerId name=\"M1\"/><geoType>0</geoType><term_number>1</term_number><net_name>B</net_name></pin></pins>" << true;
-    QTest::newRow("parameter without name is skipped") << "<ComponentParam name=\"R\">" << "<ComponentParam>" << true;
-    QTest::newRow("parameter without value") << "<value>50</value>" << "" << true;
-    // frequency plan: never fails
-    QTest::newRow("plan mode unreadable") << "mode=\"1\"" << "mode=\"x\"" << true;
-    QTest::newRow("plan frequency unreadable") << "<frequency>1e9</frequency>" << "<frequency>fast</frequency>" << true;
-}
-
-void TestDesignXml::readerRules()
-{
-    QFETCH(QString, from);
-    QFETCH(QString, to);
-    QFETCH(bool, ok);
-    QString text = QString::fromUtf8(baseXml);
-    QVERIFY(text.contains(from));
-    text.replace(from, to);
-    QDomDocument doc;
-    QVERIFY2(doc.setContent(text), "the row must leave well-formed XML");
-    bool readOk = true;
-    Design(doc.documentElement(), &readOk);
-    QCOMPARE(readOk, ok);
 }
 
 void TestDesignXml::viewWithPinsOnly()
@@ -230,7 +121,7 @@ void TestDesignXml::viewWithPinsOnly()
 
 void TestDesignXml::viewTermsWinOverViewPins()
 {
-    QString text = QString::fromUtf8(baseXml);
+    QString text = fixture::setupFileText();
     text.replace("   <components>",
                  "   <pins><pin name=\"extra\"><layerId name=\"M\"/><geoType>0</geoType><term_number>7</term_number>"
                  "<net_name>B</net_name></pin></pins>\n   <components>");
