@@ -1,5 +1,6 @@
 #include "excitationwriter.h"
 
+#include "excitationprinter.h"
 #include "fixedformat.h"
 #include "host/datasetinterp.h"
 #include "host/datasetio.h"
@@ -243,14 +244,9 @@ bool save(const char *outputPath, const Extraction &extraction, std::size_t coun
         unlink(temporary.c_str());
         return false;
     }
-    static constexpr std::size_t bufferSize = 1 << 18;
-    std::unique_ptr<char[]> buffer(new char[bufferSize]);
-    std::setvbuf(file, buffer.get(), _IOFBF, bufferSize);
-    {
-        tinyxml2::XMLPrinter printer(file);
-        print(printer, extraction, count, frequencies, frequencyCount, subtractReference);
-    }
-    const bool written = std::fflush(file) == 0 && !std::ferror(file);
+    ExcitationPrinter printer(file);
+    print(printer, extraction, count, frequencies, frequencyCount, subtractReference);
+    const bool written = printer.flush() && std::fflush(file) == 0 && !std::ferror(file);
     const bool closed = std::fclose(file) == 0;
     if (!written || !closed || std::rename(temporary.c_str(), outputPath) != 0) {
         unlink(temporary.c_str());
