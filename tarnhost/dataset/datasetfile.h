@@ -1,5 +1,7 @@
 #pragma once
 
+#include "datasetlayout.h"
+#include "hdf5errorsilencer.h"
 #include "hdf5handle.h"
 
 #include <complex>

@@ -1,5 +1,7 @@
 #include "datasetwriter.h"
 
+#include "datasetlayout.h"
+#include "hdf5errorsilencer.h"
 #include "hdf5handle.h"
 
 #include <cmath>

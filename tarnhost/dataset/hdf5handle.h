@@ -45,41 +45,4 @@ private:
     Closer m_closer = nullptr;
 };
 
-// Keeps HDF5 from printing its error stack while a reader or writer probes files that may be bad;
-// failures are reported through results instead.
-class Hdf5ErrorSilencer
-{
-public:
-    Hdf5ErrorSilencer()
-    {
-        H5Eget_auto2(H5E_DEFAULT, &m_function, &m_data);
-        H5Eset_auto2(H5E_DEFAULT, nullptr, nullptr);
-    }
-    ~Hdf5ErrorSilencer() { H5Eset_auto2(H5E_DEFAULT, m_function, m_data); }
-    Hdf5ErrorSilencer(const Hdf5ErrorSilencer &) = delete;
-    Hdf5ErrorSilencer &operator=(const Hdf5ErrorSilencer &) = delete;
-
-private:
-    H5E_auto2_t m_function = nullptr;
-    void *m_data = nullptr;
-};
-
-// The names of the file layout, shared by the reader and the writer.
-namespace layout {
-constexpr const char *independentAttribute = "independent";
-constexpr const char *independentGroup = "indep";
-constexpr const char *dependentGroup = "dep";
-constexpr const char *realMember = "r";
-constexpr const char *imaginaryMember = "i";
-} // namespace layout
-
-// The in-memory complex type: two doubles r and i, as std::complex<double> lays them out.
-inline Hdf5Handle complexMemoryType()
-{
-    hid_t type = H5Tcreate(H5T_COMPOUND, 2 * sizeof(double));
-    H5Tinsert(type, layout::realMember, 0, H5T_NATIVE_DOUBLE);
-    H5Tinsert(type, layout::imaginaryMember, sizeof(double), H5T_NATIVE_DOUBLE);
-    return Hdf5Handle(type, H5Tclose);
-}
-
 } // namespace tarnhost
