@@ -27,7 +27,10 @@ build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: build
-	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/tarnhost/tarnhost --plugin $(BUILD_DIR)/plugin/libRaVo_brisel.so examples/main.tarn
+	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/tarnhost/tarnhost --plugin $(BUILD_DIR)/plugin/libRaVo_brisel.so \
+	    examples/main.tarn examples/excitation.tarn
+	@echo "--- examples/pdn_excitation.xml (first lines)"
+	@head -n 12 examples/pdn_excitation.xml
 
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
