@@ -21,7 +21,7 @@ FrequencyPlan::FrequencyPlan(const QDomElement &element)
     adaptive = !(converted && readAdaptive == 0);
     for (QDomElement child = element.firstChildElement(QStringLiteral("frequency")); !child.isNull();
          child = child.nextSiblingElement(QStringLiteral("frequency"))) {
-        frequencies.append(child.text().toDouble());
+        frequencies.append(xml::toDouble(child.text()));
     }
 }
 

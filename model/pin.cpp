@@ -43,55 +43,82 @@ Pin::Pin(const QDomElement &element, bool *ok)
         return;
     }
 
-    bool present = false;
-    const QString typeText = xml::childText(element, QStringLiteral("type"), &present);
-    if (present) {
-        type = enumValue(PinTypes, typeText);
+    // One pass over the children, keeping the first of each name: boards have hundreds of thousands of
+    // pins, and looking each child up from the front would walk the siblings six times.
+    QDomElement typeElement, geoElement, layerElement, pointsElement, numberElement, netElement;
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        const QString tag = child.tagName();
+        QDomElement *slot = nullptr;
+        if (tag == QLatin1String("type"))
+            slot = &typeElement;
+        else if (tag == QLatin1String("layerId"))
+            slot = &layerElement;
+        else if (tag == QLatin1String("geoType"))
+            slot = &geoElement;
+        else if (tag == QLatin1String("points"))
+            slot = &pointsElement;
+        else if (tag == QLatin1String("term_number"))
+            slot = &numberElement;
+        else if (tag == QLatin1String("net_name"))
+            slot = &netElement;
+        if (slot && slot->isNull())
+            *slot = child;
+    }
+
+    if (!typeElement.isNull()) {
+        type = enumValue(PinTypes, typeElement.text());
         if (type < 0) {
             fail(ok);
             return;
         }
     }
 
-    const QString geoText = xml::childText(element, QStringLiteral("geoType"), &present);
+    // An unsigned 16-bit code.
     bool converted = false;
-    const quint16 geoCode = geoText.toUShort(&converted);
-    if (!present || !converted) {
+    const QString geoText = geoElement.text();
+    const int geoCode = xml::toInt(geoText, &converted);
+    if (geoElement.isNull() || !converted || geoCode < 0 || geoCode > 0xffff || geoText.startsWith(u'-')) {
         fail(ok);
         return;
     }
-    geoType = geoTypeFromCode(geoCode);
+    geoType = geoTypeFromCode(quint16(geoCode));
 
-    const QDomElement layer = element.firstChildElement(QStringLiteral("layerId"));
-    if (layer.isNull() || !layer.hasAttribute(QStringLiteral("name"))) {
+    bool layerNamed = false;
+    if (!layerElement.isNull())
+        layerId.name = xml::attribute(layerElement, QStringLiteral("name"), &layerNamed);
+    if (!layerNamed) {
         fail(ok);
         return;
     }
-    layerId.name = layer.attribute(QStringLiteral("name"));
 
-    const QDomElement pointsElement = element.firstChildElement(QStringLiteral("points"));
     for (QDomElement point = pointsElement.firstChildElement(QStringLiteral("point")); !point.isNull();
          point = point.nextSiblingElement(QStringLiteral("point"))) {
-        const QStringList parts = point.text().split(u' ', Qt::SkipEmptyParts);
-        if (parts.size() != 2) {
+        const QString text = point.text();
+        double xy[2] = {0, 0};
+        int parts = 0;
+        for (QStringView part : QStringView(text).tokenize(u' ', Qt::SkipEmptyParts)) {
+            if (parts < 2)
+                xy[parts] = xml::toDouble(part);
+            ++parts;
+        }
+        if (parts != 2) {
             fail(ok);
             return;
         }
-        points.append(QPointF(parts.at(0).toDouble(), parts.at(1).toDouble()));
+        points.append(QPointF(xy[0], xy[1]));
     }
 
-    const QString numberText = xml::childText(element, QStringLiteral("term_number"), &present);
-    termNumber = numberText.toInt(&converted);
-    if (!present || !converted) {
+    termNumber = numberElement.isNull() ? 0 : xml::toInt(numberElement.text(), &converted);
+    if (numberElement.isNull() || !converted) {
         fail(ok);
         return;
     }
 
-    netName = xml::childText(element, QStringLiteral("net_name"), &present);
-    if (!present) {
+    if (netElement.isNull()) {
         fail(ok);
         return;
     }
+    netName = netElement.text();
 }
 
 int Pin::geoTypeFromCode(quint16 code)

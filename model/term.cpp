@@ -23,7 +23,7 @@ Term::Term(const QDomElement &element, bool *ok)
     }
 
     bool converted = false;
-    number = xml::childText(element, QStringLiteral("number")).toInt(&converted);
+    number = xml::toInt(xml::childText(element, QStringLiteral("number")), &converted);
     if (!converted || number == 0) {
         fail(ok);
         return;

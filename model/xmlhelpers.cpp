@@ -3,6 +3,10 @@
 #include <QDomDocument>
 #include <QLocale>
 
+#include <cmath>
+
+#include <charconv>
+
 namespace brisel {
 namespace xml {
 
@@ -25,6 +29,62 @@ QString childText(const QDomElement &parent, const QString &tag, bool *exists)
     if (exists)
         *exists = !child.isNull();
     return child.isNull() ? QString() : child.text();
+}
+
+namespace {
+// Latin-1 copy of a short text, or false when the text is long or not Latin-1.
+bool toAscii(QStringView text, char *buffer, qsizetype size)
+{
+    if (text.isEmpty() || text.size() >= size)
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c > 0x7f)
+            return false;
+        buffer[i] = char(c);
+    }
+    return true;
+}
+} // namespace
+
+double toDouble(QStringView text, bool *ok)
+{
+    char buffer[64];
+    if (toAscii(text, buffer, sizeof buffer) && buffer[0] != '+') {
+        double value = 0;
+        const char *end = buffer + text.size();
+        const auto result = std::from_chars(buffer, end, value, std::chars_format::general);
+        if (result.ec == std::errc() && result.ptr == end && std::isfinite(value)) {
+            if (ok)
+                *ok = true;
+            return value;
+        }
+    }
+    return text.toDouble(ok);
+}
+
+int toInt(QStringView text, bool *ok)
+{
+    char buffer[32];
+    if (toAscii(text, buffer, sizeof buffer) && buffer[0] != '+') {
+        int value = 0;
+        const char *end = buffer + text.size();
+        const auto result = std::from_chars(buffer, end, value, 10);
+        if (result.ec == std::errc() && result.ptr == end) {
+            if (ok)
+                *ok = true;
+            return value;
+        }
+    }
+    return text.toInt(ok);
+}
+
+QString attribute(const QDomElement &element, const QString &name, bool *exists)
+{
+    QDomElement handle = element;   // attributeNode() is not const, the handle shares the node
+    const QDomAttr node = handle.attributeNode(name);
+    *exists = !node.isNull();
+    return node.isNull() ? QString() : node.value();
 }
 
 bool acceptedVersion(const QDomElement &root)

@@ -8,6 +8,7 @@
 #include "model/stablexmlwriter.h"
 #include "model/term.h"
 #include "model/view.h"
+#include "model/xmlhelpers.h"
 
 #include "modelfixture.h"
 
@@ -63,6 +64,8 @@ private slots:
     void textsAreEscaped();
     void standaloneListDocuments_data();
     void standaloneListDocuments();
+    void numbersReadAsQtReadsThem_data();
+    void numbersReadAsQtReadsThem();
 };
 
 void TestDesignXml::baseFileReads()
@@ -436,6 +439,37 @@ void TestDesignXml::standaloneListDocuments()
         read = readComponentParamsDocument(doc, &readOk).size();
     QCOMPARE(readOk, ok);
     QCOMPARE(read, qsizetype(count));
+}
+
+void TestDesignXml::numbersReadAsQtReadsThem_data()
+{
+    QTest::addColumn<QString>("text");
+    for (const char *text : {"1.5", "-0", "0", "1e9", "1E-3", ".5", "5.", "+1.5", " 2", "2 ", "inf", "-inf", "nan",
+                             "0x10", "1,5", "1e400", "1e-400", "abc", "", "12345.678", "007", "99999999999",
+                             "-2147483648", "2147483648", "1e", "--1", "3.4028235e38", "4.9406564584124654e-324",
+                             "\u00b2"}) {
+        QTest::newRow(text) << QString::fromUtf8(text);
+    }
+}
+
+void TestDesignXml::numbersReadAsQtReadsThem()
+{
+    // The readers' fast number conversion must agree with QString's in value and in failure.
+    QFETCH(QString, text);
+    bool qtOk = false;
+    bool ok = false;
+    const double qtDouble = text.toDouble(&qtOk);
+    const double value = xml::toDouble(text, &ok);
+    QCOMPARE(ok, qtOk);
+    if (std::isnan(qtDouble)) {
+        QVERIFY(std::isnan(value));
+    } else {
+        QCOMPARE(value, qtDouble);
+        QCOMPARE(std::signbit(value), std::signbit(qtDouble));
+    }
+    const int qtInt = text.toInt(&qtOk);
+    QCOMPARE(xml::toInt(text, &ok), qtInt);
+    QCOMPARE(ok, qtOk);
 }
 
 int main(int argc, char *argv[])
