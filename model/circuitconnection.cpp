@@ -32,8 +32,9 @@ CircuitConnection::CircuitConnection(const QString &name, const NetC &nets, cons
     , m_components(components)
     , m_name(name.trimmed())
 {
+    NetIndex index = indexNets(m_nets);
     for (const SharedComponentP &component : std::as_const(m_components))
-        connectComponentTerms(*component);
+        connectComponentTerms(*component, index);
     refreshTermNames();
 }
 
@@ -119,7 +120,8 @@ bool CircuitConnection::addComponent(const SharedComponentP &component)
         if (present == component || present->name == component->name)
             return false;
     }
-    connectComponentTerms(*component);
+    NetIndex index = indexNets(m_nets);
+    connectComponentTerms(*component, index);
     m_components.append(component);
     refreshTermNames();
     return true;
@@ -426,9 +428,8 @@ bool CircuitConnection::operator==(const CircuitConnection &other) const
         && sameValues(m_components, other.m_components);
 }
 
-void CircuitConnection::connectComponentTerms(const Component &component)
+void CircuitConnection::connectComponentTerms(const Component &component, NetIndex &index)
 {
-    NetIndex index = indexNets(m_nets);
     int counter = 0;
     for (const SharedTermP &term : component.terms) {
         SharedNetP net = index.value(term->netName());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/designtypes.h"
+#include "model/net.h"
 #include "model/objectbase.h"
 
 #include <QList>
@@ -70,7 +71,8 @@ public:
     bool operator!=(const CircuitConnection &other) const { return !(*this == other); }
 
 private:
-    void connectComponentTerms(const Component &component);
+    // index: the nets by name, kept up to date with the nets this creates.
+    void connectComponentTerms(const Component &component, NetIndex &index);
     // A fresh Signal net named uniqueNetName(), appended; counter carries the number between calls of one edit.
     SharedNetP newNet(int *counter = nullptr);
 
