@@ -225,6 +225,17 @@ void TestExtractions::emModelNameClash()
 
 void TestExtractions::hostTexts()
 {
+    // a new default PDN extraction, as created
+    const PdnExt fresh("Pdn001", *m_design->cell, fixture::groupedPinInfo());
+    QCOMPARE(fresh.circuitList(),
+             QStringLiteral("list(\"board\",list(\"vrm001\",\"tora_sources:V_DC\",list(),list()),"
+                            "list(\"load001\",\"tora_sources:I_AC\",list(),list()),"
+                            "list(\"board\",\"proj_lib:board\",list(),list()),"
+                            "list(\"Gnd\",\"tora_rflib:GROUND\",list(),list()))"));
+    QCOMPARE(fresh.measurementList(),
+             QStringLiteral("list(\"load001\", \"P1\", \"P2\", \"Vdevice = net003 - net004 \", "
+                            "\"Idevice = Idevice_probe.i\", \"Zpdn = Vdevice/Idevice\")"));
+
     PdnExt pdn("Pdn001", *m_design->cell, fixture::groupedPinInfo());
     wire(*pdn.circuitConnection());
     const QString circuit = QStringLiteral(
@@ -269,6 +280,12 @@ void TestExtractions::hostTextsParseInTheHost()
            l()}),
         l({s("Gnd"), s("tora_rflib:GROUND"), l({l({s("P1"), s("net009")})}), l()})});
     QCOMPARE(circuit, expectedCircuit);
+
+    const PdnExt fresh("Pdn001", *m_design->cell, fixture::groupedPinInfo());
+    QCOMPARE(evaluate(fresh.measurementList()),
+             l({s("load001"), s("P1"), s("P2"), s("Vdevice = net003 - net004 "), s("Idevice = Idevice_probe.i"),
+                s("Zpdn = Vdevice/Idevice")}));
+    QCOMPARE(evaluate(fresh.circuitList()).toList().at(2), l({s("load001"), s("tora_sources:I_AC"), l(), l()}));
 
     const Value measurement = evaluate(pdn.measurementList());
     QCOMPARE(measurement, l({s("load001"), s("P1"), s("P2"), s("Vdevice = net003 - net009 "),
