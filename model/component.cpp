@@ -50,14 +50,15 @@ Component::Component(const QDomElement &element, const NetIndex &nets, bool *ok)
     }
     cellName = xml::childText(element, QStringLiteral("cell_name"));
 
-    const QDomElement termsElement = element.firstChildElement(QStringLiteral("terms"));
-    if (!termsElement.isNull()) {
-        bool termsOk = true;
-        terms = readTerms(termsElement, &termsOk);
-        if (!termsOk) {
-            fail(ok);
-            return;
-        }
+    bool termsOk = true;
+    bool fromTermsList = false;
+    terms = readTermsOrPins(element, nets, &termsOk, &fromTermsList);
+    if (!termsOk) {
+        fail(ok);
+        return;
+    }
+    if (fromTermsList) {
+        // A listed term of a component must sit on one of the given nets.
         for (const SharedTermP &term : std::as_const(terms)) {
             const SharedNetP net = nets.value(term->netName());
             if (!net) {
@@ -65,17 +66,6 @@ Component::Component(const QDomElement &element, const NetIndex &nets, bool *ok)
                 return;
             }
             term->setNet(net);
-        }
-    } else {
-        const QDomElement pinsElement = element.firstChildElement(QStringLiteral("pins"));
-        if (!pinsElement.isNull()) {
-            bool pinsOk = true;
-            const PinC pins = readPins(pinsElement, &pinsOk);
-            if (!pinsOk) {
-                fail(ok);
-                return;
-            }
-            terms = termsFromPins(pins, nets);
         }
     }
 
@@ -122,40 +112,22 @@ ComponentC readComponents(const QDomElement &element, const NetC &nets, bool *ok
 
 ComponentC readComponents(const QDomElement &element, const NetIndex &nets, bool *ok)
 {
-    ComponentC components;
-    if (element.tagName() != QLatin1String("components")) {
-        fail(ok);
-        return components;
-    }
-    for (QDomElement child = element.firstChildElement(QStringLiteral("component")); !child.isNull();
-         child = child.nextSiblingElement(QStringLiteral("component"))) {
-        bool componentOk = true;
-        auto component = std::make_shared<Component>(child, nets, &componentOk);
-        if (!componentOk) {
-            fail(ok);
-            return components;
-        }
-        components.append(std::move(component));
-    }
-    return components;
+    return xml::readList<Component>(element, QStringLiteral("components"), QStringLiteral("component"), ok,
+                                    [&nets](const QDomElement &child, bool *componentOk) {
+                                        return std::make_shared<Component>(child, nets, componentOk);
+                                    });
 }
 
 QDomElement componentsToXml(QDomDocument &doc, const ComponentC &components)
 {
-    QDomElement element = doc.createElement(QStringLiteral("components"));
-    for (const SharedComponentP &component : components)
-        element.appendChild(component->toXml(doc));
-    return element;
+    return xml::listToXml(doc, QStringLiteral("components"), components);
 }
 
 ComponentC readComponentsDocument(const QDomDocument &doc, const NetC &nets, bool *ok)
 {
-    const QDomElement root = doc.documentElement();
-    if (!xml::acceptedVersion(root)) {
-        fail(ok);
-        return {};
-    }
-    return readComponents(root, nets, ok);
+    return xml::readListDocument(doc, ok, [&nets](const QDomElement &root, bool *listOk) {
+        return readComponents(root, nets, listOk);
+    });
 }
 
 QStringList connectedTerms(const ComponentC &components, const SharedNetP &net, const SharedTermP &except)

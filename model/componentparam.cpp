@@ -68,20 +68,14 @@ ComponentParamC readComponentParams(const QDomElement &element, bool *ok)
 
 QDomElement componentParamsToXml(QDomDocument &doc, const ComponentParamC &params)
 {
-    QDomElement element = doc.createElement(QStringLiteral("ComponentParams"));
-    for (const SharedComponentParamP &param : params)
-        element.appendChild(param->toXml(doc));
-    return element;
+    return xml::listToXml(doc, QStringLiteral("ComponentParams"), params);
 }
 
 ComponentParamC readComponentParamsDocument(const QDomDocument &doc, bool *ok)
 {
-    const QDomElement root = doc.documentElement();
-    if (!xml::acceptedVersion(root)) {
-        fail(ok);
-        return {};
-    }
-    return readComponentParams(root.firstChildElement(QStringLiteral("ComponentParams")), ok);
+    return xml::readListDocument(doc, ok, [](const QDomElement &root, bool *listOk) {
+        return readComponentParams(root.firstChildElement(QStringLiteral("ComponentParams")), listOk);
+    });
 }
 
 } // namespace brisel

@@ -71,40 +71,18 @@ NetIndex indexNets(const NetC &nets)
 
 NetC readNets(const QDomElement &element, bool *ok)
 {
-    NetC nets;
-    if (element.tagName() != QLatin1String("nets")) {
-        fail(ok);
-        return nets;
-    }
-    for (QDomElement child = element.firstChildElement(QStringLiteral("net")); !child.isNull();
-         child = child.nextSiblingElement(QStringLiteral("net"))) {
-        bool netOk = true;
-        auto net = std::make_shared<Net>(child, &netOk);
-        if (!netOk) {
-            fail(ok);
-            return nets;
-        }
-        nets.append(std::move(net));
-    }
-    return nets;
+    return xml::readList<Net>(element, QStringLiteral("nets"), QStringLiteral("net"), ok,
+                              [](const QDomElement &child, bool *netOk) { return std::make_shared<Net>(child, netOk); });
 }
 
 QDomElement netsToXml(QDomDocument &doc, const NetC &nets)
 {
-    QDomElement element = doc.createElement(QStringLiteral("nets"));
-    for (const SharedNetP &net : nets)
-        element.appendChild(net->toXml(doc));
-    return element;
+    return xml::listToXml(doc, QStringLiteral("nets"), nets);
 }
 
 NetC readNetsDocument(const QDomDocument &doc, bool *ok)
 {
-    const QDomElement root = doc.documentElement();
-    if (!xml::acceptedVersion(root)) {
-        fail(ok);
-        return {};
-    }
-    return readNets(root, ok);
+    return xml::readListDocument(doc, ok, [](const QDomElement &root, bool *listOk) { return readNets(root, listOk); });
 }
 
 SharedNetP findNet(const NetC &nets, const QString &name)

@@ -154,40 +154,18 @@ bool Pin::operator==(const Pin &other) const
 
 PinC readPins(const QDomElement &element, bool *ok)
 {
-    PinC pins;
-    if (element.tagName() != QLatin1String("pins")) {
-        fail(ok);
-        return pins;
-    }
-    for (QDomElement child = element.firstChildElement(QStringLiteral("pin")); !child.isNull();
-         child = child.nextSiblingElement(QStringLiteral("pin"))) {
-        bool pinOk = true;
-        auto pin = std::make_shared<Pin>(child, &pinOk);
-        if (!pinOk) {
-            fail(ok);
-            return pins;
-        }
-        pins.append(std::move(pin));
-    }
-    return pins;
+    return xml::readList<Pin>(element, QStringLiteral("pins"), QStringLiteral("pin"), ok,
+                              [](const QDomElement &child, bool *pinOk) { return std::make_shared<Pin>(child, pinOk); });
 }
 
 QDomElement pinsToXml(QDomDocument &doc, const PinC &pins)
 {
-    QDomElement element = doc.createElement(QStringLiteral("pins"));
-    for (const SharedPinP &pin : pins)
-        element.appendChild(pin->toXml(doc));
-    return element;
+    return xml::listToXml(doc, QStringLiteral("pins"), pins);
 }
 
 PinC readPinsDocument(const QDomDocument &doc, bool *ok)
 {
-    const QDomElement root = doc.documentElement();
-    if (!xml::acceptedVersion(root)) {
-        fail(ok);
-        return {};
-    }
-    return readPins(root, ok);
+    return xml::readListDocument(doc, ok, [](const QDomElement &root, bool *listOk) { return readPins(root, listOk); });
 }
 
 } // namespace brisel

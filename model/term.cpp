@@ -133,40 +133,18 @@ bool Term::operator==(const Term &other) const
 
 TermC readTerms(const QDomElement &element, bool *ok)
 {
-    TermC terms;
-    if (element.tagName() != QLatin1String("terms")) {
-        fail(ok);
-        return terms;
-    }
-    for (QDomElement child = element.firstChildElement(QStringLiteral("term")); !child.isNull();
-         child = child.nextSiblingElement(QStringLiteral("term"))) {
-        bool termOk = true;
-        auto term = std::make_shared<Term>(child, &termOk);
-        if (!termOk) {
-            fail(ok);
-            return terms;
-        }
-        terms.append(std::move(term));
-    }
-    return terms;
+    return xml::readList<Term>(element, QStringLiteral("terms"), QStringLiteral("term"), ok,
+                               [](const QDomElement &child, bool *termOk) { return std::make_shared<Term>(child, termOk); });
 }
 
 QDomElement termsToXml(QDomDocument &doc, const TermC &terms)
 {
-    QDomElement element = doc.createElement(QStringLiteral("terms"));
-    for (const SharedTermP &term : terms)
-        element.appendChild(term->toXml(doc));
-    return element;
+    return xml::listToXml(doc, QStringLiteral("terms"), terms);
 }
 
 TermC readTermsDocument(const QDomDocument &doc, bool *ok)
 {
-    const QDomElement root = doc.documentElement();
-    if (!xml::acceptedVersion(root)) {
-        fail(ok);
-        return {};
-    }
-    return readTerms(root, ok);
+    return xml::readListDocument(doc, ok, [](const QDomElement &root, bool *listOk) { return readTerms(root, listOk); });
 }
 
 TermC termsFromPins(const PinC &pins, const NetC &nets)
@@ -235,6 +213,24 @@ QStringList termNamesByEnabled(const TermC &terms, bool flag)
             result.append(term->name);
     }
     return result;
+}
+
+TermC readTermsOrPins(const QDomElement &parent, const NetIndex &nets, bool *ok, bool *fromTermsList)
+{
+    const QDomElement termsElement = parent.firstChildElement(QStringLiteral("terms"));
+    *fromTermsList = !termsElement.isNull();
+    if (*fromTermsList)
+        return readTerms(termsElement, ok);
+    const QDomElement pinsElement = parent.firstChildElement(QStringLiteral("pins"));
+    if (pinsElement.isNull())
+        return {};
+    bool pinsOk = true;
+    const PinC pins = readPins(pinsElement, &pinsOk);
+    if (!pinsOk) {
+        fail(ok);
+        return {};
+    }
+    return termsFromPins(pins, nets);
 }
 
 } // namespace brisel

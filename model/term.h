@@ -52,6 +52,9 @@ TermC readTermsDocument(const QDomDocument &doc, bool *ok);
 // Groups pins into terms by term number, in pin order.
 TermC termsFromPins(const PinC &pins, const NetC &nets);
 TermC termsFromPins(const PinC &pins, const NetIndex &nets);
+// The terms of a view or component element: its terms list, or else terms built from its pins list
+// against nets; none when it has neither. *fromTermsList tells which it was.
+TermC readTermsOrPins(const QDomElement &parent, const NetIndex &nets, bool *ok, bool *fromTermsList);
 
 SharedTermP findTerm(const TermC &terms, int number);
 bool allTermsEnabled(const TermC &terms);

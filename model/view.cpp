@@ -37,25 +37,12 @@ View::View(const QDomElement &element, bool *ok)
     }
     const NetIndex netIndex = indexNets(nets);
 
-    const QDomElement termsElement = element.firstChildElement(QStringLiteral("terms"));
-    if (!termsElement.isNull()) {
-        bool termsOk = true;
-        terms = readTerms(termsElement, &termsOk);
-        if (!termsOk) {
-            fail(ok);
-            return;
-        }
-    } else {
-        const QDomElement pinsElement = element.firstChildElement(QStringLiteral("pins"));
-        if (!pinsElement.isNull()) {
-            bool pinsOk = true;
-            const PinC pins = readPins(pinsElement, &pinsOk);
-            if (!pinsOk) {
-                fail(ok);
-                return;
-            }
-            terms = termsFromPins(pins, netIndex);
-        }
+    bool termsOk = true;
+    bool fromTermsList = false;
+    terms = readTermsOrPins(element, netIndex, &termsOk, &fromTermsList);
+    if (!termsOk) {
+        fail(ok);
+        return;
     }
 
     for (const SharedTermP &term : std::as_const(terms)) {

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <QDomDocument>
 #include <QDomElement>
 #include <QString>
 #include <QStringView>
+#include <QVector>
 
-QT_BEGIN_NAMESPACE
-class QDomDocument;
-QT_END_NAMESPACE
+#include <memory>
 
 // Small helpers shared by the model's element readers and writers.
 namespace brisel {
@@ -34,6 +34,52 @@ QString attribute(const QDomElement &element, const QString &name, bool *exists)
 
 // A standalone list document's root: its optional version must be "1.0".
 bool acceptedVersion(const QDomElement &root);
+
+// Reads a list element: its tag must be listTag, and each child named itemTag is built in order with
+// make(child, &itemOk). The first item that fails stops reading and fails the list.
+template<typename Item, typename Make>
+QVector<std::shared_ptr<Item>> readList(const QDomElement &element, const QString &listTag, const QString &itemTag,
+                                        bool *ok, Make make)
+{
+    QVector<std::shared_ptr<Item>> items;
+    if (element.tagName() != listTag) {
+        fail(ok);
+        return items;
+    }
+    for (QDomElement child = element.firstChildElement(itemTag); !child.isNull();
+         child = child.nextSiblingElement(itemTag)) {
+        bool itemOk = true;
+        std::shared_ptr<Item> item = make(child, &itemOk);
+        if (!itemOk) {
+            fail(ok);
+            return items;
+        }
+        items.append(std::move(item));
+    }
+    return items;
+}
+
+// A list element holding each item's own element, in order (written even when empty).
+template<typename Item>
+QDomElement listToXml(QDomDocument &doc, const QString &listTag, const QVector<std::shared_ptr<Item>> &items)
+{
+    QDomElement element = doc.createElement(listTag);
+    for (const std::shared_ptr<Item> &item : items)
+        element.appendChild(item->toXml(doc));
+    return element;
+}
+
+// Reads a standalone list document with read(root, ok), once its root's version is accepted.
+template<typename Read>
+auto readListDocument(const QDomDocument &doc, bool *ok, Read read) -> decltype(read(QDomElement(), ok))
+{
+    const QDomElement root = doc.documentElement();
+    if (!acceptedVersion(root)) {
+        fail(ok);
+        return {};
+    }
+    return read(root, ok);
+}
 
 } // namespace xml
 } // namespace brisel
