@@ -199,7 +199,7 @@ void TestExtractExtFrDataset::exampleScript()
     process.start(TARNHOST_EXECUTABLE, {"--plugin", BRISEL_PLUGIN_FILE, "examples/excitation.tarn"});
     QVERIFY(process.waitForFinished(60000));
     QCOMPARE(process.exitCode(), 0);
-    QCOMPARE(process.readAllStandardOutput().trimmed(), QByteArray("1"));
+    QCOMPARE(process.readAllStandardOutput().trimmed(), QByteArray("excitation file written: 1"));
 
     const ExcitationFile file = readExcitationFile(root.filePath("examples/pdn_excitation.xml"));
     QVERIFY(file.ok);
