@@ -74,6 +74,7 @@ private slots:
     void disconnectTerm();
     void removeComponent();
     void replaceComponent();
+    void replaceGroundIsRefused();
     void replaceMissingComponent();
 
     void queries();
@@ -326,6 +327,16 @@ void TestCircuitConnection::replaceMissingComponent()
     QTest::ignoreMessage(QtDebugMsg, "Q9 is not found");
     QVERIFY(!cc->replaceComponent("Q9", ComponentSMD, InductorCellName));
     QCOMPARE(cc->components().size(), 4);
+}
+
+// Regression: the ground can't be removed, so replacing it once added a second ground beside it.
+void TestCircuitConnection::replaceGroundIsRefused()
+{
+    const auto cc = makeCircuit();
+    const ComponentC before = cc->components();
+    QTest::ignoreMessage(QtDebugMsg, "Removing Gnd failed ");
+    QVERIFY(!cc->replaceComponent("Gnd", ComponentSMD, ResistorCellName));
+    QCOMPARE(cc->components(), before);
 }
 
 void TestCircuitConnection::queries()
