@@ -27,10 +27,8 @@ AnalyzerData::AnalyzerData(const AnalyzerData &other)
     , extraText2(other.extraText2)
     , valid(other.valid)
 {
-    for (const SharedSignalPathExtP &extraction : other.signalPathExts)
-        signalPathExts.append(std::make_shared<SignalPathExt>(*extraction));
-    for (const SharedPdnExtP &extraction : other.pdnExts)
-        pdnExts.append(std::make_shared<PdnExt>(*extraction));
+    signalPathExts = deepCopies(other.signalPathExts);
+    pdnExts = deepCopies(other.pdnExts);
 }
 
 AnalyzerData::~AnalyzerData() = default;

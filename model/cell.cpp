@@ -36,10 +36,8 @@ Cell::Cell(const QDomElement &element, bool *ok)
 Cell::Cell(const Cell &other)
     : name(other.name)
     , library(other.library)
+    , views(deepCopies(other.views))
 {
-    views.reserve(other.views.size());
-    for (const SharedViewP &view : other.views)
-        views.append(std::make_shared<View>(*view));
 }
 
 QDomElement Cell::toXml(QDomDocument &doc) const

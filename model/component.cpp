@@ -78,13 +78,9 @@ Component::Component(const Component &other)
     : name(other.name)
     , cellName(other.cellName)
     , type(other.type)
+    , terms(deepCopies(other.terms))
+    , params(deepCopies(other.params))
 {
-    terms.reserve(other.terms.size());
-    for (const SharedTermP &term : other.terms)
-        terms.append(std::make_shared<Term>(*term));
-    params.reserve(other.params.size());
-    for (const SharedComponentParamP &param : other.params)
-        params.append(std::make_shared<ComponentParam>(*param));
 }
 
 QDomElement Component::toXml(QDomDocument &doc) const

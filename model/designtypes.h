@@ -65,6 +65,17 @@ bool sameValues(const QVector<std::shared_ptr<T>> &a, const QVector<std::shared_
     return true;
 }
 
+// A copy of each object of a list, so that no object is shared between the list and its copy.
+template <typename T>
+QVector<std::shared_ptr<T>> deepCopies(const QVector<std::shared_ptr<T>> &items)
+{
+    QVector<std::shared_ptr<T>> copies;
+    copies.reserve(items.size());
+    for (const std::shared_ptr<T> &item : items)
+        copies.append(std::make_shared<T>(*item));
+    return copies;
+}
+
 // Registers the model's meta-types under their names; done once at load, safe to call again.
 void registerModelMetaTypes();
 

@@ -69,9 +69,7 @@ Term::Term(const Term &other)
     , type(other.type)
     , enabled(other.enabled)
 {
-    pins.reserve(other.pins.size());
-    for (const SharedPinP &pin : other.pins)
-        pins.append(std::make_shared<Pin>(*pin));
+    pins = deepCopies(other.pins);
 }
 
 void Term::addPin(const SharedPinP &pin, const NetIndex &nets)
