@@ -3,7 +3,9 @@
 
 BUILD_DIR ?= build
 PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev \
-            libhdf5-dev libtinyxml2-dev libbenchmark-dev
+            qt6-svg-dev qt6-charts-dev libqt6opengl6-dev libeigen3-dev \
+            libhdf5-dev libtinyxml2-dev libbenchmark-dev \
+            kicad-demos python3-numpy python3-h5py
 JOBS ?= $(shell nproc)
 
 .PHONY: all deps configure build run test bench clean
@@ -20,8 +22,11 @@ deps:
 	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$missing; \
 	fi
 
+# ccache, when the machine has it, makes rebuilds in fresh build directories cheap; nothing needs it.
+LAUNCHER := $(if $(shell command -v ccache 2>/dev/null),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache,)
+
 configure: deps
-	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(LAUNCHER) > /dev/null
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)

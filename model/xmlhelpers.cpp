@@ -31,6 +31,26 @@ QString childText(const QDomElement &parent, const QString &tag, bool *exists)
     return child.isNull() ? QString() : child.text();
 }
 
+bool isXmlText(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (QChar::isHighSurrogate(c)) {
+            if (i + 1 >= text.size() || !QChar::isLowSurrogate(text.at(i + 1).unicode()))
+                return false;
+            ++i;
+            continue;
+        }
+        if (QChar::isLowSurrogate(c))
+            return false;
+        if (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r')
+            return false;
+        if (c == 0xFFFE || c == 0xFFFF)
+            return false;
+    }
+    return true;
+}
+
 namespace {
 // Latin-1 copy of a short text, or false when the text is long or not Latin-1.
 bool toAscii(QStringView text, char *buffer, qsizetype size)

@@ -32,6 +32,11 @@ int toInt(QStringView text, bool *ok = nullptr);
 // The first of an element's attributes named name, and whether it exists, in one look-up.
 QString attribute(const QDomElement &element, const QString &name, bool *exists);
 
+// True when XML 1.0 can hold every character of text: no control characters but tab, line feed and
+// carriage return, no U+FFFE or U+FFFF, no lone surrogates. Names and values the user types are
+// checked with it, so that a state file never holds what its reader would refuse.
+bool isXmlText(QStringView text);
+
 // A standalone list document's root: its optional version must be "1.0".
 bool acceptedVersion(const QDomElement &root);
 
