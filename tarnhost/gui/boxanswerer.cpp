@@ -1,5 +1,6 @@
 #include "boxanswerer.h"
 
+#include "menupicker.h"
 #include "tarnhost/runtime/tarnhostruntime.h"
 #include "userinput.h"
 #include "widgetpath.h"
@@ -10,8 +11,10 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMetaEnum>
+#include <QProgressDialog>
 #include <QPushButton>
 
 namespace tarnhost {
@@ -120,7 +123,9 @@ bool BoxAnswerer::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Show && watched->isWidgetType()) {
         auto *widget = static_cast<QWidget *>(watched);
-        if (widget->isWindow() && qobject_cast<QDialog *>(widget)) {
+        // Progress dialogs close themselves; menus are watched only for blocking a built-in.
+        if (widget->isWindow() && ((qobject_cast<QDialog *>(widget) && !qobject_cast<QProgressDialog *>(widget))
+                                   || qobject_cast<QMenu *>(widget))) {
             Seen *seen = nullptr;
             for (Seen *entry : std::as_const(m_seen)) {
                 if (entry->box == widget)
@@ -142,7 +147,7 @@ bool BoxAnswerer::eventFilter(QObject *watched, QEvent *event)
 bool BoxAnswerer::isBox(const Seen &seen) const
 {
     QWidget *widget = seen.box;
-    if (!widget || !widget->isVisible() || !widget->isModal())
+    if (!widget || !widget->isVisible() || !widget->isModal() || qobject_cast<QMenu *>(widget))
         return false;
     if (qobject_cast<QMessageBox *>(widget) || qobject_cast<QInputDialog *>(widget) || qobject_cast<QFileDialog *>(widget))
         return true;
@@ -164,6 +169,7 @@ void BoxAnswerer::poll()
         return;
     m_poll.start(10);
 
+    closeBlockingMenus();
     QWidget *modal = QApplication::activeModalWidget();
     Seen *target = nullptr;
     for (auto it = m_seen.crbegin(); it != m_seen.crend(); ++it) {
@@ -185,6 +191,24 @@ void BoxAnswerer::poll()
         answer(target, m_queue.takeFirst());
     else if (m_graceTime > 0 && target->since.elapsed() >= m_graceTime)
         dismiss(target);
+}
+
+void BoxAnswerer::closeBlockingMenus()
+{
+    // A pop-up menu that a built-in opened (a button's menu) waits in its own loop for a choice no
+    // answer can make.
+    for (Seen *seen : std::as_const(m_seen)) {
+        auto *menu = qobject_cast<QMenu *>(seen->box.data());
+        if (!menu || seen->busy || !menu->isVisible() || !seen->action || !m_actions.contains(seen->action)
+            || m_graceTime <= 0 || seen->since.elapsed() < m_graceTime)
+            continue;
+        seen->busy = true;
+        Runtime::instance().reportError(QStringLiteral("tarnhost: a menu (%1) waited for a choice; closed")
+                                                .arg(MenuPicker::entries(menu).join(QLatin1String(", "))));
+        menu->close();
+        seen->busy = false;
+        return; // the list may have changed while the menu closed
+    }
 }
 
 void BoxAnswerer::answer(Seen *seen, const Answer &given)

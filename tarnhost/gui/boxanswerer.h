@@ -19,7 +19,8 @@ namespace tarnhost {
 // modal, other dialogs when they run application-modal or block a scripted input action in their own
 // event loop. Answers are queued; each box that appears takes the next one, from inside the box's own
 // event loop, so that a click whose slot runs exec() returns. A box that finds no answer is reported
-// and closed with its escape button after a grace time of event processing, so no script hangs.
+// and closed with its escape button after a grace time of event processing, so no script hangs; so is
+// a pop-up menu that keeps a scripted input action waiting.
 class BoxAnswerer : public QObject
 {
     Q_OBJECT
@@ -89,6 +90,7 @@ private:
     bool isBox(const Seen &seen) const;
     void answer(Seen *seen, const Answer &answer);
     void dismiss(Seen *seen);
+    void closeBlockingMenus();
     QString escape(QWidget *box); // closes the box as Escape would; the button used
 
     QTimer m_poll;

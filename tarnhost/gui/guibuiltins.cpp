@@ -71,6 +71,19 @@ QAbstractItemView *findView(const Value &path, QString *error)
     return view;
 }
 
+// Checks the arguments, then finds the object that the first one names.
+QObject *objectTarget(const QList<Value> &arguments, int least, int most, std::initializer_list<int> texts,
+                      const char *usage, QString *error)
+{
+    return expect(arguments, least, most, texts, usage, error) ? findObject(arguments.at(0), error) : nullptr;
+}
+
+QWidget *widgetTarget(const QList<Value> &arguments, int least, int most, std::initializer_list<int> texts,
+                      const char *usage, QString *error)
+{
+    return expect(arguments, least, most, texts, usage, error) ? findWidget(arguments.at(0), error) : nullptr;
+}
+
 // A text or a list of texts.
 bool texts(const Value &value, QStringList *out)
 {
@@ -109,6 +122,16 @@ QModelIndex findRow(QAbstractItemView *view, const QString &rowText, int column,
     if (found.isEmpty())
         *error = QStringLiteral("no row \"%1\" in \"%2\"").arg(rowText, WidgetPath::segmentName(view));
     return found.value(0);
+}
+
+// Where a person points at the row with that text in column 0; an error when there is none or it is
+// not shown.
+bool pointAtRow(QAbstractItemView *view, const QString &rowText, QPoint *pos, QString *error)
+{
+    const QModelIndex row = findRow(view, rowText, 0, error);
+    if (row.isValid() && !ItemViewDriver::rowCentre(view, row, pos))
+        *error = QStringLiteral("the row \"%1\" is not shown").arg(rowText);
+    return error->isEmpty();
 }
 
 bool takesText(QWidget *widget)
@@ -216,16 +239,12 @@ void GuiBuiltins::defineWidgetFunctions()
     });
 
     define("tarnhost_property", [](const QList<Value> &arguments, QString *error) {
-        if (!expect(arguments, 2, 2, {0, 1}, "a path and a property name", error))
-            return Value();
-        QObject *object = findObject(arguments.at(0), error);
+        QObject *object = objectTarget(arguments, 2, 2, {0, 1}, "a path and a property name", error);
         return object ? PropertyValue::read(object, text(arguments.at(1))) : Value();
     });
 
     define("tarnhost_setProperty", [this](const QList<Value> &arguments, QString *error) {
-        if (!expect(arguments, 3, 3, {0, 1}, "a path, a property name and a value", error))
-            return Value();
-        QObject *object = findObject(arguments.at(0), error);
+        QObject *object = objectTarget(arguments, 3, 3, {0, 1}, "a path, a property name and a value", error);
         if (!object)
             return Value();
         BoxAnswerer::ActionScope scope(boxAnswerer());
@@ -233,9 +252,7 @@ void GuiBuiltins::defineWidgetFunctions()
     });
 
     define("tarnhost_click", [this](const QList<Value> &arguments, QString *error) {
-        if (!expect(arguments, 1, 1, {0}, "a path", error))
-            return Value();
-        QObject *object = findObject(arguments.at(0), error);
+        QObject *object = objectTarget(arguments, 1, 1, {0}, "a path", error);
         if (!object)
             return Value();
         if (auto *action = qobject_cast<QAction *>(object)) {
@@ -255,9 +272,7 @@ void GuiBuiltins::defineWidgetFunctions()
     });
 
     define("tarnhost_typeText", [this](const QList<Value> &arguments, QString *error) {
-        if (!expect(arguments, 2, 2, {0, 1}, "a path and a text", error))
-            return Value();
-        QWidget *widget = findWidget(arguments.at(0), error);
+        QWidget *widget = widgetTarget(arguments, 2, 2, {0, 1}, "a path and a text", error);
         if (!widget)
             return Value();
         if (!takesText(widget))
@@ -290,9 +305,7 @@ void GuiBuiltins::defineWidgetFunctions()
     });
 
     define("tarnhost_clearText", [this](const QList<Value> &arguments, QString *error) {
-        if (!expect(arguments, 1, 1, {0}, "a path", error))
-            return Value();
-        QWidget *widget = findWidget(arguments.at(0), error);
+        QWidget *widget = widgetTarget(arguments, 1, 1, {0}, "a path", error);
         if (!widget)
             return Value();
         if (!takesText(widget))
@@ -305,9 +318,7 @@ void GuiBuiltins::defineWidgetFunctions()
     });
 
     define("tarnhost_chooseItem", [this](const QList<Value> &arguments, QString *error) {
-        if (!expect(arguments, 2, 2, {0, 1}, "a path and an entry text", error))
-            return Value();
-        QWidget *widget = findWidget(arguments.at(0), error);
+        QWidget *widget = widgetTarget(arguments, 2, 2, {0, 1}, "a path and an entry text", error);
         if (!widget)
             return Value();
         BoxAnswerer::ActionScope scope(boxAnswerer());
@@ -319,9 +330,7 @@ void GuiBuiltins::defineWidgetFunctions()
     });
 
     define("tarnhost_grab", [](const QList<Value> &arguments, QString *error) {
-        if (!expect(arguments, 2, 2, {0, 1}, "a path and a file name", error))
-            return Value();
-        QWidget *widget = findWidget(arguments.at(0), error);
+        QWidget *widget = widgetTarget(arguments, 2, 2, {0, 1}, "a path and a file name", error);
         if (!widget)
             return Value();
         // Layouts settle through posted requests; the picture shows them done.
@@ -349,9 +358,7 @@ void GuiBuiltins::defineWidgetFunctions()
 void GuiBuiltins::defineItemViewFunctions()
 {
     define("tarnhost_rows", [](const QList<Value> &arguments, QString *error) {
-        if (!expect(arguments, 1, 1, {0}, "a path", error))
-            return Value();
-        QWidget *widget = findWidget(arguments.at(0), error);
+        QWidget *widget = widgetTarget(arguments, 1, 1, {0}, "a path", error);
         if (!widget)
             return Value();
         if (auto *view = qobject_cast<QAbstractItemView *>(widget))
@@ -401,15 +408,20 @@ void GuiBuiltins::defineItemViewFunctions()
         QAbstractItemView *view = findView(arguments.at(0), error);
         if (!view)
             return Value();
-        const QModelIndex row = findRow(view, text(arguments.at(1)), checkColumn, error);
+        const QModelIndex row = findRow(view, text(arguments.at(1)), 0, error);
         if (!row.isValid())
             return Value();
-        const Qt::ItemFlags flags = row.flags();
+        if (checkColumn >= view->model()->columnCount(row.parent())) {
+            *error = QStringLiteral("no column %1 in \"%2\"").arg(checkColumn).arg(text(arguments.at(0)));
+            return Value();
+        }
+        const QModelIndex item = row.siblingAtColumn(checkColumn);
+        const Qt::ItemFlags flags = item.flags();
         if (!(flags & Qt::ItemIsUserCheckable) || !(flags & Qt::ItemIsEnabled) || !view->isEnabled())
             return Value::boolean(false);
         BoxAnswerer::ActionScope scope(boxAnswerer());
         // The value a click on the check box gives the model.
-        return Value::boolean(view->model()->setData(row, int(state), Qt::CheckStateRole));
+        return Value::boolean(view->model()->setData(item, int(state), Qt::CheckStateRole));
     });
 
     define("tarnhost_editCell", [this](const QList<Value> &arguments, QString *error) {
@@ -434,9 +446,7 @@ void GuiBuiltins::defineItemViewFunctions()
     });
 
     define("tarnhost_contextMenu", [this](const QList<Value> &arguments, QString *error) {
-        if (!expect(arguments, 3, 3, {0, 1, 2}, "a path, a row text and an entry", error))
-            return Value();
-        QWidget *widget = findWidget(arguments.at(0), error);
+        QWidget *widget = widgetTarget(arguments, 3, 3, {0, 1, 2}, "a path, a row text and an entry", error);
         if (!widget)
             return Value();
         const QString rowText = text(arguments.at(1));
@@ -448,13 +458,8 @@ void GuiBuiltins::defineItemViewFunctions()
                 *error = QStringLiteral("\"%1\" is not an item view").arg(text(arguments.at(0)));
                 return Value();
             }
-            const QModelIndex row = findRow(view, rowText, 0, error);
-            if (!row.isValid())
+            if (!pointAtRow(view, rowText, &pos, error))
                 return Value();
-            if (!ItemViewDriver::rowCentre(view, row, &pos)) {
-                *error = QStringLiteral("the row \"%1\" is not shown").arg(rowText);
-                return Value();
-            }
         }
         const QString entry = text(arguments.at(2));
         BoxAnswerer::ActionScope scope(boxAnswerer());
@@ -490,13 +495,8 @@ void GuiBuiltins::defineItemViewFunctions()
                 return Value();
             }
         } else if (targetView) {
-            const QModelIndex row = findRow(targetView, targetRow, 0, error);
-            if (!row.isValid())
+            if (!pointAtRow(targetView, targetRow, &pos, error))
                 return Value();
-            if (!ItemViewDriver::rowCentre(targetView, row, &pos)) {
-                *error = QStringLiteral("the row \"%1\" is not shown").arg(targetRow);
-                return Value();
-            }
         } else if (!targetRow.isEmpty()) {
             *error = QStringLiteral("\"%1\" is not an item view").arg(text(arguments.at(2)));
             return Value();
@@ -520,6 +520,10 @@ void GuiBuiltins::defineBoxFunctions()
         if (!m_boxes)
             *error = QStringLiteral("no GUI application");
         return m_boxes.get();
+    };
+    // The watcher, for the built-ins that take no arguments.
+    const auto watcher = [boxes](const QList<Value> &arguments, QString *error) {
+        return expect(arguments, 0, 0, {}, "no arguments", error) ? boxes(error) : nullptr;
     };
 
     define("tarnhost_answerNextBox", [boxes](const QList<Value> &arguments, QString *error) {
@@ -548,29 +552,29 @@ void GuiBuiltins::defineBoxFunctions()
         return Value::integer(answerer->pendingCount());
     });
 
-    define("tarnhost_pendingAnswers", [boxes](const QList<Value> &arguments, QString *error) {
-        BoxAnswerer *answerer = expect(arguments, 0, 0, {}, "no arguments", error) ? boxes(error) : nullptr;
+    define("tarnhost_pendingAnswers", [watcher](const QList<Value> &arguments, QString *error) {
+        BoxAnswerer *answerer = watcher(arguments, error);
         return answerer ? Value::integer(answerer->pendingCount()) : Value();
     });
 
-    define("tarnhost_clearPendingAnswers", [boxes](const QList<Value> &arguments, QString *error) {
-        if (BoxAnswerer *answerer = expect(arguments, 0, 0, {}, "no arguments", error) ? boxes(error) : nullptr)
+    define("tarnhost_clearPendingAnswers", [watcher](const QList<Value> &arguments, QString *error) {
+        if (BoxAnswerer *answerer = watcher(arguments, error))
             answerer->clearPending();
         return Value();
     });
 
-    define("tarnhost_answeredBoxes", [boxes](const QList<Value> &arguments, QString *error) {
-        BoxAnswerer *answerer = expect(arguments, 0, 0, {}, "no arguments", error) ? boxes(error) : nullptr;
+    define("tarnhost_answeredBoxes", [watcher](const QList<Value> &arguments, QString *error) {
+        BoxAnswerer *answerer = watcher(arguments, error);
         return answerer ? records(answerer->answered()) : Value();
     });
 
-    define("tarnhost_unansweredBoxes", [boxes](const QList<Value> &arguments, QString *error) {
-        BoxAnswerer *answerer = expect(arguments, 0, 0, {}, "no arguments", error) ? boxes(error) : nullptr;
+    define("tarnhost_unansweredBoxes", [watcher](const QList<Value> &arguments, QString *error) {
+        BoxAnswerer *answerer = watcher(arguments, error);
         return answerer ? records(answerer->unanswered()) : Value();
     });
 
-    define("tarnhost_clearAnsweredBoxes", [boxes](const QList<Value> &arguments, QString *error) {
-        if (BoxAnswerer *answerer = expect(arguments, 0, 0, {}, "no arguments", error) ? boxes(error) : nullptr)
+    define("tarnhost_clearAnsweredBoxes", [watcher](const QList<Value> &arguments, QString *error) {
+        if (BoxAnswerer *answerer = watcher(arguments, error))
             answerer->clearRecords();
         return Value();
     });

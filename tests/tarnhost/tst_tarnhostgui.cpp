@@ -107,6 +107,7 @@ private slots:
     void nestedBoxes();
     void boxAnswerScript();
     void unansweredBoxIsClosed();
+    void blockingMenuIsClosed();
     void badAnswerIsReported_data();
     void badAnswerIsReported();
     void windowModalDialogIsNotABox();
@@ -292,6 +293,13 @@ void tst_TarnhostGui::build()
         connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
         dialog->show();
     });
+
+    auto *menuButton = new QPushButton(QStringLiteral("More"));
+    auto *buttonMenu = new QMenu(menuButton);
+    buttonMenu->addAction(QStringLiteral("Expand all"));
+    buttonMenu->addAction(QStringLiteral("Collapse all"));
+    menuButton->setMenu(buttonMenu);
+    add(menuButton, "menuButton", 5, 2);
 
     m_tabs = new QTabWidget;
     m_tabs->addTab(new QWidget, QStringLiteral("&Nets"));
@@ -751,7 +759,8 @@ void tst_TarnhostGui::setChecked_data()
                              << int(Qt::PartiallyChecked);
     QTest::newRow("by number") << QByteArray("\"P1\", 2") << QByteArray("TRUE") << "P1" << int(Qt::Checked);
     QTest::newRow("not checkable") << QByteArray("\"P2\", TRUE") << QByteArray("FALSE") << "P2" << -1;
-    QTest::newRow("by column 1") << QByteArray("\"L\", TRUE, 1") << QByteArray("FALSE") << "P1.b" << -1;
+    QTest::newRow("box in column 1") << QByteArray("\"P1.b\", TRUE, 1") << QByteArray("FALSE") << "P1.b" << -1;
+    QTest::newRow("no such column") << QByteArray("\"P1.b\", TRUE, 2") << QByteArray("NULL") << QString() << -1;
     QTest::newRow("no such row") << QByteArray("\"P7\", TRUE") << QByteArray("NULL") << QString() << -1;
     QTest::newRow("bad state") << QByteArray("\"P1\", \"on\"") << QByteArray("NULL") << QString() << -1;
 }
@@ -997,6 +1006,15 @@ void tst_TarnhostGui::unansweredBoxIsClosed()
     QCOMPARE(eval("tarnhost_click(\"testMain/warnButton\")"), Value::boolean(true));
     QCOMPARE(m_boxResults.last(), QStringLiteral("warned"));
     QCOMPARE(m_errors.size(), 2);
+}
+
+void tst_TarnhostGui::blockingMenuIsClosed()
+{
+    // A button's menu runs its own loop inside the click; nothing answers a menu, so it must not hang.
+    eval("tarnhost_setBoxGraceTime(100)");
+    QCOMPARE(eval("tarnhost_click(\"testMain/menuButton\")"), Value::boolean(true));
+    QCOMPARE(m_errors, QStringList{"tarnhost: a menu (Expand all, Collapse all) waited for a choice; closed"});
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
 }
 
 void tst_TarnhostGui::badAnswerIsReported_data()
