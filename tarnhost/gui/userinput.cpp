@@ -58,6 +58,14 @@ QString keyText(Qt::Key key, Qt::KeyboardModifiers modifiers)
     return QString();
 }
 
+// The hook above also sets the application's idea of the held modifiers; with a real keyboard they
+// are let go again. Left held, a later selection in a view would extend or toggle instead of select.
+void releaseModifiers(QWidget *receiver, Qt::KeyboardModifiers modifiers)
+{
+    if (modifiers != Qt::NoModifier && QGuiApplication::keyboardModifiers() != Qt::NoModifier)
+        qt_sendShortcutOverrideEvent(receiver, nextTimestamp(), Qt::Key_Control, Qt::NoModifier);
+}
+
 void sendKey(QWidget *receiver, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString &text)
 {
     QPointer<QWidget> guard(receiver);
@@ -66,8 +74,11 @@ void sendKey(QWidget *receiver, Qt::Key key, Qt::KeyboardModifiers modifiers, co
     // A shortcut that takes the key consumes the press, as with a real keyboard; so does a pop-up
     // that acts on the key already when it is offered ahead of shortcuts and closes.
     if (qt_sendShortcutOverrideEvent(receiver, timestamp, key, modifiers, text) || !guard
-        || (wasVisible && !receiver->isVisible()))
+        || (wasVisible && !receiver->isVisible())) {
+        if (guard)
+            releaseModifiers(receiver, modifiers);
         return;
+    }
     QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
     press.setTimestamp(timestamp);
     QApplication::sendEvent(receiver, &press);
@@ -76,6 +87,7 @@ void sendKey(QWidget *receiver, Qt::Key key, Qt::KeyboardModifiers modifiers, co
     QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
     release.setTimestamp(timestamp + 1);
     QApplication::sendEvent(receiver, &release);
+    releaseModifiers(receiver, modifiers);
 }
 
 // Where a person clicks a widget: its centre, or the indicator of a check box or radio button, whose

@@ -49,6 +49,24 @@ public:
     }
 };
 
+// A list whose menu comes from its own contextMenuEvent(), as views that build menus per row do.
+class NetList : public QListWidget
+{
+public:
+    using QListWidget::QListWidget;
+    QString chosen;
+
+protected:
+    void contextMenuEvent(QContextMenuEvent *event) override
+    {
+        const QListWidgetItem *item = itemAt(event->pos());
+        QMenu menu;
+        menu.addAction(QStringLiteral("Highlight %1").arg(item ? item->text() : QStringLiteral("all")));
+        const QAction *picked = menu.exec(event->globalPos());
+        chosen = picked ? picked->text() : QStringLiteral("<none>");
+    }
+};
+
 QStandardItemModel *listModel(const QStringList &texts, QObject *parent)
 {
     auto *model = new QStandardItemModel(parent);
@@ -100,6 +118,8 @@ private slots:
     void editCell();
     void contextMenu_data();
     void contextMenu();
+    void contextMenuOfAView_data();
+    void contextMenuOfAView();
     void dragRows_data();
     void dragRows();
     void boxAnswers_data();
@@ -132,7 +152,7 @@ private:
     QStandardItemModel *m_treeModel = nullptr;
     QSortFilterProxyModel *m_proxy = nullptr;
     QTreeView *m_tree = nullptr;
-    QListWidget *m_list = nullptr;
+    NetList *m_list = nullptr;
     QTabWidget *m_tabs = nullptr;
     QListView *m_dragSource = nullptr;
     QTreeView *m_dropTarget = nullptr;
@@ -305,7 +325,7 @@ void tst_TarnhostGui::build()
     m_tabs->addTab(new QWidget, QStringLiteral("&Nets"));
     m_tabs->addTab(new QWidget, QStringLiteral("Pins"));
     add(m_tabs, "tabs", 6, 0);
-    m_list = new QListWidget;
+    m_list = new NetList;
     m_list->addItems({QStringLiteral("VDD"), QStringLiteral("GND"), QStringLiteral("/U1D-")});
     add(m_list, "netList", 6, 1);
 
@@ -564,6 +584,8 @@ void tst_TarnhostGui::typeText()
     QSignalSpy edited(m_nameEdit, &QLineEdit::textEdited);
     QCOMPARE(eval("tarnhost_typeText(\"" + path + "\", \"" + text + "\")"), Value::boolean(answer));
     QCOMPARE(m_errors, QStringList());
+    // Shift let go after the capitals: a held modifier would turn a later selection into a range.
+    QCOMPARE(QGuiApplication::keyboardModifiers(), Qt::NoModifier);
     auto *widget = m_window->findChild<QWidget *>(QString::fromLatin1(path.mid(path.lastIndexOf('/') + 1)));
     QVERIFY(widget);
     if (auto *combo = qobject_cast<QComboBox *>(widget))
@@ -615,6 +637,7 @@ void tst_TarnhostGui::pressKey()
     }
     QCOMPARE(answer, Value::boolean(true));
     QCOMPARE(m_errors, QStringList());
+    QCOMPARE(QGuiApplication::keyboardModifiers(), Qt::NoModifier);
     if (effect == QLatin1String("text abc"))
         QCOMPARE(m_nameEdit->text(), QStringLiteral("abc"));
     else if (effect == QLatin1String("returnPressed"))
@@ -863,6 +886,26 @@ void tst_TarnhostGui::contextMenu()
         QVERIFY2(m_errors.first().contains(error), qPrintable(m_errors.first()));
     }
     QCOMPARE(QApplication::activePopupWidget(), nullptr);
+}
+
+void tst_TarnhostGui::contextMenuOfAView_data()
+{
+    QTest::addColumn<QByteArray>("row");
+    QTest::addColumn<QString>("entry");
+
+    QTest::newRow("over a row") << QByteArray("GND") << "Highlight GND";
+    QTest::newRow("over a row holding a slash") << QByteArray("/U1D-") << "Highlight /U1D-";
+}
+
+void tst_TarnhostGui::contextMenuOfAView()
+{
+    QFETCH(QByteArray, row);
+    QFETCH(QString, entry);
+
+    const QByteArray call = "tarnhost_contextMenu(\"testMain/netList\", \"" + row + "\", \"" + entry.toUtf8() + "\")";
+    QCOMPARE(eval(call), Value::list({Value::bytes(entry.toUtf8())}));
+    QCOMPARE(m_list->chosen, entry);
+    QCOMPARE(m_errors, QStringList());
 }
 
 void tst_TarnhostGui::dragRows_data()
