@@ -207,6 +207,10 @@ void TestAnalyzerData::queries()
     state->signalPathExts.last()->setName("SignalPath003");
     QCOMPARE(state->uniqueExtractionName("SignalPath"), QString("SignalPath004"));
     QCOMPARE(state->uniqueExtractionName("Pdn"), QString("Pdn002"));
+    // Regression: past the largest int counter the next name was Pdn-2147483648, again and again.
+    state->pdnExts.first()->setName("Pdn2147483647");
+    QCOMPARE(state->uniqueExtractionName("Pdn"), QString("Pdn2147483648"));
+    state->pdnExts.first()->setName("Pdn001");
 
     QTest::ignoreMessage(QtDebugMsg, "board_em");
     QCOMPARE(state->emCellName(), QString("board_em"));
