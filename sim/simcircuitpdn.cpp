@@ -114,13 +114,8 @@ bool SimCircuitPdn::runBatch()
 void SimCircuitPdn::timer_cb()
 {
     guardedPoll([this] {
-        if (Brisel_circuitSim_isBatchSimRunning()) {
-            emit readyStatusUpdate();
+        if (!circuitBatchOver())
             return;
-        }
-        stopSendingTimer();
-        qDebug() << "CircuitSim finished";
-
         bool ok = false;
         if (Brisel_circuitSim_isAllQueSucceeded()) {
             if (!m_calculateCurrent)

@@ -179,6 +179,17 @@ void SimCircuitRunner::stopSendingTimer()
         timer->stop();
 }
 
+bool SimCircuitRunner::circuitBatchOver()
+{
+    if (Brisel_circuitSim_isBatchSimRunning()) {
+        emit readyStatusUpdate();
+        return false;
+    }
+    stopSendingTimer();
+    qDebug() << "CircuitSim finished";
+    return true;
+}
+
 void SimCircuitRunner::stopPolling()
 {
     for (QTimer *timer : findChildren<QTimer *>(QString(), Qt::FindDirectChildrenOnly))

@@ -75,6 +75,9 @@ protected:
     }
     // Stops the timer whose timeout is being handled.
     void stopSendingTimer();
+    // One poll of the circuit batch: while the host runs it, a status update and false; once it is over,
+    // the poll timer stopped and true.
+    bool circuitBatchOver();
     // Records the outcome, writes it back to the analysis record and tells the controller.
     void finish(bool succeeded);
 

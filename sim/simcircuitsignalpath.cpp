@@ -64,13 +64,8 @@ bool SimCircuitSignalPath::createTestBench(bool regenerate)
 void SimCircuitSignalPath::timer_cb()
 {
     guardedPoll([this] {
-        if (Brisel_circuitSim_isBatchSimRunning()) {
-            emit readyStatusUpdate();
-            return;
-        }
-        stopSendingTimer();
-        qDebug() << "CircuitSim finished";
-        finish(Brisel_circuitSim_isAllQueSucceeded());
+        if (circuitBatchOver())
+            finish(Brisel_circuitSim_isAllQueSucceeded());
     });
 }
 

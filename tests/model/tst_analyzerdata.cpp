@@ -39,25 +39,11 @@ void writeText(const QString &fileName, const QByteArray &text)
     file.write(text);
 }
 
-// A small state as a user's file might have it: pieces of it are replaced by the rows of the round-trip
-// table. The view's term and the component's term are listed, each on its net.
-const char smallState[] = R"(<!DOCTYPE vevu>
-<vevu>
- <design version="1.0">
-  <cell name="board"><library>lib</library>
-   <view name="schematic"><type>Schematic</type>
-    <nets><net name="A"/><net name="B"/></nets>
-    <terms><term name="T1"><number>1</number><type>InstTerm</type><pins><pin name="p1"><type>InstPin</type><layerId name="M1"/><geoType>1</geoType><points><point>1.5 2</point></points><term_number>1</term_number><net_name>A</net_name></pin></pins></term></terms>
-    <components>
-     <component name="U1"><type>Device</type><cell_name>lib:chip</cell_name>
-      <terms><term name="1"><number>1</number><type>InstTerm</type><pins><pin name="u1"><type>InstPin</type><layerId name="M1"/><geoType>0</geoType><term_number>1</term_number><net_name>B</net_name></pin></pins></term></terms>
-      <ComponentParams><ComponentParam name="R"><value>50</value><unit>Ohm</unit></ComponentParam></ComponentParams>
-     </component>
-    </components>
-   </view>
-  </cell>
-  <frequencyPlan mode="1" adaptive="0"><frequency>1e9</frequency></frequencyPlan>
- </design>
+// A small state as a user's file might have it: the fixture's setup file as its design, one analysis of
+// each kind. Pieces of it are replaced by the rows of the round-trip table.
+QString smallState()
+{
+    return "<!DOCTYPE vevu>\n<vevu>\n" + fixture::setupFileText() + R"(
  <pdn_extractions>
   <pdn_extraction name="Pdn1">
    <circuit_connection name="default"><nets><net name="net001"/></nets><components/></circuit_connection>
@@ -71,6 +57,7 @@ const char smallState[] = R"(<!DOCTYPE vevu>
  </line_extractions>
 </vevu>
 )";
+}
 
 QList<bool> emptyFlags(const QSignalSpy &spy)
 {
@@ -402,7 +389,11 @@ void TestAnalyzerData::reloadsEqual_data()
 
     const QString pinA = R"(<pin name="p%1"><type>InstPin</type><layerId name="M1"/><geoType>0</geoType><term_number>%2</term_number><net_name>%3</net_name></pin>)";
     const QString componentTerms = R"(<terms><term name="1"><number>1</number><type>InstTerm</type><pins><pin name="u1"><type>InstPin</type><layerId name="M1"/><geoType>0</geoType><term_number>1</term_number><net_name>B</net_name></pin></pins></term></terms>)";
-    const QString viewTerms = R"(<terms><term name="T1"><number>1</number><type>InstTerm</type><pins><pin name="p1"><type>InstPin</type><layerId name="M1"/><geoType>1</geoType><points><point>1.5 2</point></points><term_number>1</term_number><net_name>A</net_name></pin></pins></term></terms>)";
+    const QString viewTerms = R"(<terms>
+    <term name="T1"><number>1</number><type>InstTerm</type><net_name>A</net_name>
+     <pins><pin name="p1"><type>InstPin</type><layerId name="M1"/><geoType>1</geoType><points><point>1.5 2</point></points><term_number>1</term_number><net_name>A</net_name></pin></pins>
+    </term>
+   </terms>)";
 
     QTest::newRow("as written") << "Pdn1" << "Pdn1" << true << 1 << 1;
     // Regression rows: each of these loaded, was saved in a form the reader refused, and the next open
@@ -435,7 +426,7 @@ void TestAnalyzerData::reloadsEqual()
     QFETCH(bool, loads);
     QFETCH(int, pdnKept);
     QFETCH(int, lineKept);
-    QString text = QString::fromUtf8(smallState);
+    QString text = smallState();
     QVERIFY2(text.contains(from), "the row must change something");
     text.replace(from, to);
     const QString first = m_dir->filePath("first.vevu");
