@@ -317,18 +317,14 @@ void TestSimController::exceptionEndsTheRunnerInError()
     HostCommands &host = HostCommands::instance();
     host.setAnswer("Brisel_circuitSim_isBatchSimRunning", no());
     host.setAnswer("Brisel_circuitSim_isAllQueSucceeded", yes());
+    // Afterwards the command answers as the batch needs: the test bench exists, the batch is over.
+    const Value later = function == "Brisel_designExist" ? yes() : no();
     int calls = 0;
-    host.setHandler(function, [&calls](const QList<Value> &) -> Value {
+    host.setHandler(function, [&calls, later](const QList<Value> &) -> Value {
         if (calls++ == 0)
             throw std::runtime_error("host failed");
-        return yes();
+        return later;
     });
-    if (function == "Brisel_circuitSim_isBatchSimRunning")
-        host.setHandler(function, [&calls](const QList<Value> &) -> Value {
-            if (calls++ == 0)
-                throw std::runtime_error("host failed");
-            return no();
-        });
 
     m_controller->setSimulations({new SimCircuitSignalPath(m_fixture->data(), "sp1"),
                                   new SimCircuitSignalPath(m_fixture->data(), "sp2")});
