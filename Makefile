@@ -5,7 +5,9 @@ BUILD_DIR ?= build
 PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev \
             qt6-svg-dev qt6-charts-dev libqt6opengl6-dev libeigen3-dev \
             libhdf5-dev libtinyxml2-dev libbenchmark-dev \
-            kicad-demos python3-numpy python3-h5py
+            kicad-demos python3-numpy python3-h5py locales
+# A comma-decimal locale, under which the file tests run a second time: numbers in files must not follow it.
+COMMA_LOCALE := de_DE.UTF-8
 JOBS ?= $(shell nproc)
 
 .PHONY: all deps configure build run test bench clean
@@ -21,6 +23,9 @@ deps:
 	    echo "Installing:$$missing"; \
 	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$missing; \
 	fi
+	@locale -a 2>/dev/null | grep -qix '$(subst UTF-8,utf-\?8,$(COMMA_LOCALE))' || \
+	    localedef -i $(basename $(COMMA_LOCALE)) -f UTF-8 $(COMMA_LOCALE) 2>/dev/null || \
+	    echo "No $(COMMA_LOCALE) locale could be made: the tests under it will skip."
 
 # ccache, when the machine has it, makes rebuilds in fresh build directories cheap; nothing needs it.
 LAUNCHER := $(if $(shell command -v ccache 2>/dev/null),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache,)

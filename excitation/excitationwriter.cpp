@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -244,9 +245,16 @@ bool save(const char *outputPath, const Extraction &extraction, std::size_t coun
         unlink(temporary.c_str());
         return false;
     }
-    ExcitationPrinter printer(file);
-    print(printer, extraction, count, frequencies, frequencyCount, subtractReference);
-    const bool written = printer.flush() && std::fflush(file) == 0 && !std::ferror(file);
+    bool written = false;
+    try {
+        ExcitationPrinter printer(file);
+        print(printer, extraction, count, frequencies, frequencyCount, subtractReference);
+        written = printer.flush() && std::fflush(file) == 0 && !std::ferror(file);
+    } catch (...) {
+        std::fclose(file);
+        unlink(temporary.c_str());
+        throw;
+    }
     const bool closed = std::fclose(file) == 0;
     if (!written || !closed || std::rename(temporary.c_str(), outputPath) != 0) {
         unlink(temporary.c_str());
@@ -257,9 +265,10 @@ bool save(const char *outputPath, const Extraction &extraction, std::size_t coun
 
 } // namespace
 
-int writeExcitationFile(const char *datasetPath, const char *outputPath, const char *const *variableNames,
-                        int variableCount, const double *frequencies, int frequencyCount,
-                        bool subtractReference)
+namespace {
+
+int writeFile(const char *datasetPath, const char *outputPath, const char *const *variableNames, int variableCount,
+              const double *frequencies, int frequencyCount, bool subtractReference)
 {
     if (!datasetPath)
         datasetPath = "";
@@ -287,6 +296,26 @@ int writeExcitationFile(const char *datasetPath, const char *outputPath, const c
         return 0;
     }
     return 1;
+}
+
+} // namespace
+
+int writeExcitationFile(const char *datasetPath, const char *outputPath, const char *const *variableNames,
+                        int variableCount, const double *frequencies, int frequencyCount,
+                        bool subtractReference) noexcept
+{
+    // Callers are the host's vocabulary call and a runner's timer: an exception, such as running out of
+    // memory for an oversized request, ends here as a failed call.
+    try {
+        return writeFile(datasetPath, outputPath, variableNames, variableCount, frequencies, frequencyCount,
+                         subtractReference);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "Error: File \"%s\" can not be written: %s.\n", outputPath ? outputPath : "",
+                     e.what());
+    } catch (...) {
+        std::fprintf(stderr, "Error: File \"%s\" can not be written.\n", outputPath ? outputPath : "");
+    }
+    return 0;
 }
 
 } // namespace brisel

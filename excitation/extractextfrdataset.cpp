@@ -2,9 +2,11 @@
 
 #include "excitationwriter.h"
 #include "host/callarguments.h"
+#include "host/handlerguard.h"
 #include "host/tarnruntime.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QtDebug>
 
 #include <cstdio>
@@ -19,9 +21,7 @@ TarnValue *failure()
     return tval_create_raw_integer(0);
 }
 
-} // namespace
-
-TarnValue *RaVo_brisel_extractExtFrDataset()
+TarnValue *extract()
 {
     if (trun_num_parm() != 5) {
         qDebug("RaVo_brisel_extractExtFrDataset() requires 5 inputs");
@@ -30,10 +30,11 @@ TarnValue *RaVo_brisel_extractExtFrDataset()
         return failure();
     }
 
+    // Host strings are UTF-8 text; the writer opens the files by their names in the file system's encoding.
     bool ok = true;
-    const QByteArray datasetName = stringArgument(0, &ok).toLatin1();
+    const QByteArray datasetName = QFile::encodeName(stringArgument(0, &ok));
     ok = true;
-    const QByteArray outputName = stringArgument(1, &ok).toLatin1();
+    const QByteArray outputName = QFile::encodeName(stringArgument(1, &ok));
 
     // A list that is not one, or an item of the wrong kind, would leave the names and the values out of
     // step; the call fails instead.
@@ -75,6 +76,13 @@ TarnValue *RaVo_brisel_extractExtFrDataset()
                                             static_cast<int>(names.size()), frequencies.data(),
                                             static_cast<int>(frequencies.size()), subtractReference);
     return tval_create_raw_integer(written);
+}
+
+} // namespace
+
+TarnValue *RaVo_brisel_extractExtFrDataset()
+{
+    return guardedHandler("RaVo_brisel_extractExtFrDataset", extract, failure);
 }
 
 } // namespace brisel

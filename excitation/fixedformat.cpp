@@ -1,8 +1,8 @@
 #include "fixedformat.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 
 namespace brisel {
 
@@ -12,8 +12,12 @@ std::size_t formatFixed(double value, char *buffer)
     // Below this bound magnitude * 1e6 stays under 2^52, where the split into integer and fraction
     // below is exact.
     if (!(magnitude < 4.0e9)) {
-        const int length = std::snprintf(buffer, fixedFormatBufferSize, "%f", value);
-        return length > 0 ? static_cast<std::size_t>(length) : 0;
+        // Not snprintf: inside the host the C locale's decimal point may be a comma.
+        const auto result = std::to_chars(buffer, buffer + fixedFormatBufferSize - 1, value,
+                                          std::chars_format::fixed, 6);
+        const auto length = result.ec == std::errc() ? static_cast<std::size_t>(result.ptr - buffer) : 0;
+        buffer[length] = '\0';
+        return length;
     }
 
     // The exact product magnitude * 1e6 is scaled + error, both doubles.

@@ -36,7 +36,7 @@ QString stringArgument(int n, bool *ok)
     }
     QString text;
     if (value) {
-        text = QString::fromLatin1(tarn->stringValue(value));
+        text = QString::fromUtf8(tarn->stringValue(value));
         tarn->releaseValue(value);
     }
     return text;

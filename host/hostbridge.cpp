@@ -34,13 +34,19 @@ int markerAt(const QString &text, qsizetype pos, qsizetype *length)
 
 void writeLogLine(const QString &line)
 {
-    const QByteArray bytes = line.toLatin1() + '\n';
+    const QByteArray bytes = line.toUtf8() + '\n';
     if (logDevice) {
         logDevice->write(bytes);
         return;
     }
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
     std::fflush(stdout);
+}
+
+// A host answer for the log: its line breaks as escapes, so that the entry stays one line.
+QString oneLine(QString text)
+{
+    return text.replace(u'\n', QLatin1String("\\n")).replace(u'\r', QLatin1String("\\r"));
 }
 
 QString quotedItems(const QStringList &items, const QString &separator)
@@ -71,7 +77,7 @@ void release(TarnValue *value)
 QString textOf(TarnValue *value)
 {
     const char *text = host()->stringValue(value);
-    return text ? QString::fromLatin1(text) : QString();
+    return text ? QString::fromUtf8(text) : QString();
 }
 
 } // namespace
@@ -149,7 +155,7 @@ TarnValue *evaluate(const QString &text, CommandLog log)
 {
     if (log == CommandLog::Logged && verbose)
         writeLogLine(text);
-    return host()->evaluate("CmdOp", text.toLatin1().constData());
+    return host()->evaluate("CmdOp", text.toUtf8().constData());
 }
 
 void takeNone(TarnValue *value)
@@ -182,7 +188,7 @@ QString takeString(TarnValue *value, const QString &defaultValue)
     QString result = defaultValue;
     if (hasType(value, host()->stringType())) {
         if (const char *text = host()->stringValue(value))
-            result = QString::fromLatin1(text);
+            result = QString::fromUtf8(text);
     }
     release(value);
     return result;
@@ -276,13 +282,14 @@ int splitColonRecord(const QString &record, QString *library, QString *cell, QSt
 void logString(const QString &result)
 {
     if (verbose)
-        writeLogLine(QStringLiteral("--> returns = \"") + result + u'"');
+        writeLogLine(QStringLiteral("--> returns = \"") + oneLine(result) + u'"');
 }
 
 void logList(const QStringList &result)
 {
     if (verbose)
-        writeLogLine(QStringLiteral("--> returns = list(\"") + result.join(QStringLiteral("\",\"")) + QStringLiteral("\")"));
+        writeLogLine(QStringLiteral("--> returns = list(\"") + oneLine(result.join(QStringLiteral("\",\"")))
+                     + QStringLiteral("\")"));
 }
 
 void logCount(int count, const char *word)
@@ -312,7 +319,7 @@ void logNone()
 void logName(const QString &name)
 {
     if (verbose)
-        writeLogLine(QStringLiteral("--> returns ") + name);
+        writeLogLine(QStringLiteral("--> returns ") + oneLine(name));
 }
 
 void setVerboseMode(bool on)

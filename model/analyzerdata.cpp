@@ -12,7 +12,7 @@
 #include <QDebug>
 #include <QDomDocument>
 #include <QFile>
-#include <QTextStream>
+#include <QSaveFile>
 
 namespace brisel {
 
@@ -90,11 +90,6 @@ bool AnalyzerData::read(const QString &fileName)
 
 bool AnalyzerData::write(const QString &fileName) const
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        qWarning().noquote() << QStringLiteral("Failed to open ") + fileName;
-        return false;
-    }
     QDomImplementation implementation;
     QDomDocument doc(implementation.createDocumentType(QStringLiteral("vevu"), QString(), QString()));
     QDomElement root = doc.createElement(QStringLiteral("vevu"));
@@ -110,11 +105,28 @@ bool AnalyzerData::write(const QString &fileName) const
         lineList.appendChild(extraction->toXml(doc));
     root.appendChild(lineList);
 
-    QTextStream stream(&file);
-    stream << StableXmlWriter::toString(doc, 1);
-    stream.flush();
-    // A full disk must not pass for a saved state.
-    return stream.status() == QTextStream::Ok && file.flush();
+    // A name or value that XML cannot hold would make a file that never opens again.
+    QString offending;
+    const QByteArray bytes = StableXmlWriter::toString(doc, 1, &offending).toUtf8();
+    if (!offending.isNull()) {
+        qWarning().noquote() << QStringLiteral("Failed to write %1: a name or value holds a character that XML "
+                                               "cannot hold:").arg(fileName)
+                             << QDebug::toString(offending);
+        return false;
+    }
+
+    // Written beside the old file and renamed over it only when complete: a full disk or a failing
+    // device leaves the old file as it was.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qWarning().noquote() << QStringLiteral("Failed to open ") + fileName;
+        return false;
+    }
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        qWarning().noquote() << QStringLiteral("Failed to write %1: %2").arg(fileName, file.errorString());
+        return false;
+    }
+    return true;
 }
 
 QStringList AnalyzerData::extractionNames() const

@@ -9,47 +9,37 @@ AnalyzerDataManager::AnalyzerDataManager(QObject *parent)
 {
 }
 
-AnalyzerDataManager::~AnalyzerDataManager()
-{
-    delete m_snapshot;
-    delete m_state;
-}
+AnalyzerDataManager::~AnalyzerDataManager() = default;
 
 bool AnalyzerDataManager::load(const QString &fileName)
 {
     if (fileName.isEmpty())
         return false;
-    auto *loaded = new AnalyzerData(fileName);
-    if (!loaded->valid) {
-        delete loaded;
+    auto loaded = std::make_unique<AnalyzerData>(fileName);
+    if (!loaded->valid)
         return false;
-    }
     // The name first, so that views rebuilding on the signal see the new file.
     m_fileName = fileName;
-    setState(loaded);
+    setState(loaded.release());
     return true;
 }
 
 void AnalyzerDataManager::setState(AnalyzerData *state)
 {
-    if (state == m_state)
+    if (state == m_state.get())
         return;
-    delete m_snapshot;
-    m_snapshot = nullptr;
-    delete m_state;
-    m_state = state;
+    m_snapshot.reset();
+    m_state.reset(state);
     if (m_state) {
-        m_snapshot = new AnalyzerData(*m_state);
+        m_snapshot = std::make_unique<AnalyzerData>(*m_state);
         emit reseted(false);
     }
 }
 
 bool AnalyzerDataManager::close()
 {
-    delete m_snapshot;
-    m_snapshot = nullptr;
-    delete m_state;
-    m_state = nullptr;
+    m_snapshot.reset();
+    m_state.reset();
     m_fileName.clear();
     emit reseted(true);
     return true;
@@ -79,10 +69,9 @@ bool AnalyzerDataManager::saveAs(const QString &fileName)
 
 void AnalyzerDataManager::takeSnapshot()
 {
-    delete m_snapshot;
-    m_snapshot = nullptr;
+    m_snapshot.reset();
     if (m_state) {
-        m_snapshot = new AnalyzerData(*m_state);
+        m_snapshot = std::make_unique<AnalyzerData>(*m_state);
         emit reseted(false);
     }
 }

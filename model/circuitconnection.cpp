@@ -18,6 +18,8 @@
 #include <QHash>
 #include <QMap>
 
+#include <limits>
+
 namespace brisel {
 
 using xml::fail;
@@ -65,7 +67,8 @@ CircuitConnection::~CircuitConnection() = default;
 
 SharedCircuitConnectionP CircuitConnection::fromXml(const QDomElement &element, bool *ok)
 {
-    const QString name = element.attribute(QStringLiteral("name"));
+    // The name is kept trimmed: one of blanks only would be written empty and refused next time.
+    const QString name = element.attribute(QStringLiteral("name")).trimmed();
     if (element.isNull() || name.isEmpty()) {
         fail(ok);
         return {};
@@ -444,8 +447,10 @@ void CircuitConnection::connectComponentTerms(const Component &component, NetInd
 SharedNetP CircuitConnection::newNet(int *counter)
 {
     // Within one edit the next free counter only grows, so a large model need not rescan all names per net.
+    // Up to the largest int, a counter name in use would have been counted by uniqueName; past it, it might
+    // not, so every name is looked for again.
     QString name;
-    if (counter && *counter > 0) {
+    if (counter && *counter > 0 && *counter < std::numeric_limits<int>::max()) {
         name = NetBaseName + QStringLiteral("%1").arg(++*counter, 3, 10, QLatin1Char('0'));
     } else {
         name = uniqueNetName();

@@ -57,16 +57,16 @@ Component::Component(const QDomElement &element, const NetIndex &nets, bool *ok)
         fail(ok);
         return;
     }
-    if (fromTermsList) {
-        // A listed term of a component must sit on one of the given nets.
-        for (const SharedTermP &term : std::as_const(terms)) {
-            const SharedNetP net = nets.value(term->netName());
-            if (!net) {
-                fail(ok);
-                return;
-            }
-            term->setNet(net);
+    // Every term of a component sits on one of the given nets, whether listed or built from pins: a
+    // component is always written with its terms listed, and a listed term on a missing net is refused,
+    // so a term without a net could be saved but never read again.
+    for (const SharedTermP &term : std::as_const(terms)) {
+        const SharedNetP net = nets.value(term->netName());
+        if (!net) {
+            fail(ok);
+            return;
         }
+        term->linkAfterReading(net);
     }
 
     const QDomElement paramsElement = element.firstChildElement(QStringLiteral("ComponentParams"));

@@ -42,7 +42,9 @@ QDomElement ComponentParam::toXml(QDomDocument &doc) const
 {
     QDomElement element = doc.createElement(QStringLiteral("ComponentParam"));
     element.setAttribute(QStringLiteral("name"), name);
-    element.appendChild(xml::textElement(doc, QStringLiteral("value"), value.toString()));
+    // No value at all is written as no value element: an empty one would read back as an empty text.
+    if (value.isValid())
+        element.appendChild(xml::textElement(doc, QStringLiteral("value"), value.toString()));
     element.appendChild(xml::textElement(doc, QStringLiteral("unit"), unit));
     return element;
 }

@@ -7,6 +7,7 @@
 #include "model/view.h"
 
 #include <QMap>
+#include <QSet>
 
 namespace brisel {
 
@@ -26,7 +27,18 @@ QString uniqueName(const QStringList &existingNames, const QString &base)
         if (converted && counter > highest)
             highest = counter;
     }
-    return base + QStringLiteral("%1").arg(highest + 1, 3, 10, QLatin1Char('0'));
+    // One above the highest counter. Counted in 64 bits, since the highest may be the largest int, and
+    // moved on past names in use, such as a counter too large for an int that was not counted above.
+    qint64 next = qint64(highest) + 1;
+    auto nameFor = [&base](qint64 counter) { return base + QStringLiteral("%1").arg(counter, 3, 10, QLatin1Char('0')); };
+    QString name = nameFor(next);
+    if (existingNames.contains(name)) {
+        const QSet<QString> taken(existingNames.cbegin(), existingNames.cend());
+        do {
+            name = nameFor(++next);
+        } while (taken.contains(name));
+    }
+    return name;
 }
 
 namespace {

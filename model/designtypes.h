@@ -21,6 +21,7 @@ class ComponentParam;
 class CircuitConnection;
 class SignalPathExt;
 class PdnExt;
+class AnalyzerData;
 
 using SharedDesignP = std::shared_ptr<Design>;
 using SharedCellP = std::shared_ptr<Cell>;
@@ -34,6 +35,10 @@ using SharedComponentParamP = std::shared_ptr<ComponentParam>;
 using SharedCircuitConnectionP = std::shared_ptr<CircuitConnection>;
 using SharedSignalPathExtP = std::shared_ptr<SignalPathExt>;
 using SharedPdnExtP = std::shared_ptr<PdnExt>;
+// The analyzer state is held by its data manager; objects that work on it for a while, such as the
+// simulation runners, keep a weak pointer, which empties when the manager replaces or closes the state.
+using SharedAnalyzerDataP = std::shared_ptr<AnalyzerData>;
+using WeakAnalyzerDataP = std::weak_ptr<AnalyzerData>;
 
 using ViewC = QVector<SharedViewP>;
 using NetC = QVector<SharedNetP>;

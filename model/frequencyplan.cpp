@@ -37,7 +37,8 @@ QDomElement FrequencyPlan::toXml(QDomDocument &doc) const
 
 bool FrequencyPlan::addFrequency(double f)
 {
-    if (f < 0 || frequencies.contains(f))
+    // NaN passes every comparison and would reach the host as "nan"; infinities as "inf".
+    if (!std::isfinite(f) || f < 0 || frequencies.contains(f))
         return false;
     frequencies.append(f);
     std::sort(frequencies.begin(), frequencies.end());

@@ -47,7 +47,8 @@ PdnExt::~PdnExt() = default;
 
 SharedPdnExtP PdnExt::fromXml(const QDomElement &element, bool *ok)
 {
-    const QString name = element.attribute(QStringLiteral("name"));
+    // The name is kept trimmed: one of blanks only would be written empty and refused next time.
+    const QString name = element.attribute(QStringLiteral("name")).trimmed();
     if (element.isNull() || name.isEmpty()) {
         fail(ok);
         return {};

@@ -1,7 +1,7 @@
 #include "stablexmlwriter.h"
 
 #include <QDomDocument>
-#include <QFile>
+#include <QSaveFile>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -21,9 +21,15 @@ int attributeRank(const QString &name)
     return int(std::size(order));
 }
 
-void appendEscaped(QString &out, const QString &text, bool attribute)
+// Appends text escaped for XML. Returns false when text holds a character that XML 1.0 cannot hold (a
+// control character, U+FFFE, U+FFFF or a lone surrogate), which the writer refuses: checked here, in the
+// one pass over every character, rather than in a walk of its own.
+bool appendEscaped(QString &out, const QString &text, bool attribute)
 {
-    for (const QChar c : text) {
+    bool valid = true;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = text.at(i);
         switch (c.unicode()) {
         case u'<': out += QLatin1String("&lt;"); break;
         case u'>': out += QLatin1String("&gt;"); break;
@@ -48,9 +54,19 @@ void appendEscaped(QString &out, const QString &text, bool attribute)
             else
                 out += c;
             break;
-        default: out += c; break;
+        default:
+            if (c.isHighSurrogate() && i + 1 < size && text.at(i + 1).isLowSurrogate()) {
+                out += c;
+                out += text.at(++i);
+                break;
+            }
+            if (c.unicode() < 0x20 || c.unicode() >= 0xfffe || c.isSurrogate())
+                valid = false;
+            out += c;
+            break;
         }
     }
+    return valid;
 }
 
 bool onlyText(const QDomNode &element)
@@ -62,8 +78,13 @@ bool onlyText(const QDomNode &element)
     return true;
 }
 
-void writeNode(QString &out, const QDomNode &node, int depth, int indent)
+// Writes node into out; the first text that XML cannot hold is kept in *offending.
+void writeNode(QString &out, const QDomNode &node, int depth, int indent, QString *offending)
 {
+    const auto escape = [&out, offending](const QString &text, bool attribute) {
+        if (!appendEscaped(out, text, attribute) && offending->isNull())
+            *offending = text;
+    };
     const QString pad(depth * indent, u' ');
     if (node.isElement()) {
         const QDomElement element = node.toElement();
@@ -84,7 +105,7 @@ void writeNode(QString &out, const QDomNode &node, int depth, int indent)
             out += u' ';
             out += attribute.name();
             out += QLatin1String("=\"");
-            appendEscaped(out, attribute.value(), true);
+            escape(attribute.value(), true);
             out += u'"';
         }
 
@@ -93,14 +114,14 @@ void writeNode(QString &out, const QDomNode &node, int depth, int indent)
         } else if (onlyText(element)) {
             out += u'>';
             for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling())
-                appendEscaped(out, child.nodeValue(), false);
+                escape(child.nodeValue(), false);
             out += QLatin1String("</");
             out += element.tagName();
             out += QLatin1String(">\n");
         } else {
             out += QLatin1String(">\n");
             for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling())
-                writeNode(out, child, depth + 1, indent);
+                writeNode(out, child, depth + 1, indent, offending);
             out += pad;
             out += QLatin1String("</");
             out += element.tagName();
@@ -108,7 +129,7 @@ void writeNode(QString &out, const QDomNode &node, int depth, int indent)
         }
     } else if (node.isText()) {
         out += pad;
-        appendEscaped(out, node.nodeValue(), false);
+        escape(node.nodeValue(), false);
         out += u'\n';
     } else if (node.isComment()) {
         out += pad;
@@ -128,8 +149,9 @@ void writeNode(QString &out, const QDomNode &node, int depth, int indent)
 
 } // namespace
 
-QString StableXmlWriter::toString(const QDomDocument &doc, int indent)
+QString StableXmlWriter::toString(const QDomDocument &doc, int indent, QString *nonXmlText)
 {
+    QString offending;
     QString out;
     const QString doctype = doc.doctype().name();
     if (!doctype.isEmpty()) {
@@ -139,18 +161,21 @@ QString StableXmlWriter::toString(const QDomDocument &doc, int indent)
     }
     for (QDomNode child = doc.firstChild(); !child.isNull(); child = child.nextSibling()) {
         if (!child.isDocumentType())
-            writeNode(out, child, 0, indent);
+            writeNode(out, child, 0, indent, &offending);
     }
+    if (nonXmlText)
+        *nonXmlText = offending;
     return out;
 }
 
 bool StableXmlWriter::writeFile(const QDomDocument &doc, const QString &fileName, int indent)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    QString offending;
+    const QByteArray bytes = toString(doc, indent, &offending).toUtf8();
+    if (!offending.isNull())
         return false;
-    const QByteArray bytes = toString(doc, indent).toUtf8();
-    return file.write(bytes) == bytes.size() && file.flush();
+    QSaveFile file(fileName);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
 } // namespace brisel

@@ -15,7 +15,11 @@ namespace brisel {
 class StableXmlWriter
 {
 public:
-    static QString toString(const QDomDocument &doc, int indent = 1);
+    // With nonXmlText, the first attribute value or text that XML 1.0 cannot hold goes there (a null
+    // string when there is none): a reader would refuse the whole file.
+    static QString toString(const QDomDocument &doc, int indent = 1, QString *nonXmlText = nullptr);
+    // Writes beside fileName and renames into place, so that a failed write keeps the old file; false,
+    // with nothing written, when the document holds a text that XML cannot hold.
     static bool writeFile(const QDomDocument &doc, const QString &fileName, int indent = 1);
 };
 

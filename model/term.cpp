@@ -87,7 +87,9 @@ void Term::addPin(const SharedPinP &pin, const NetIndex &nets)
 QDomElement Term::toXml(QDomDocument &doc) const
 {
     QDomElement element = doc.createElement(QStringLiteral("term"));
-    element.setAttribute(QStringLiteral("name"), name);
+    // A term read from an element without a name has none; written without one it reads back the same.
+    if (!name.isEmpty())
+        element.setAttribute(QStringLiteral("name"), name);
     element.appendChild(xml::textElement(doc, QStringLiteral("number"), QString::number(number)));
     element.appendChild(xml::textElement(doc, QStringLiteral("type"), enumText(TermTypes, type)));
     if (net)
@@ -113,6 +115,16 @@ void Term::setNet(const SharedNetP &newNet)
         pin->netName = netNameText;
     if (newNet)
         newNet->termNames.append(name);
+}
+
+void Term::linkAfterReading(const SharedNetP &newNet)
+{
+    if (net != newNet) {
+        setNet(newNet);
+        return;
+    }
+    for (const SharedPinP &pin : std::as_const(pins))
+        pin->netName = newNet->name;
 }
 
 bool Term::isEnabled() const
@@ -227,6 +239,14 @@ TermC readTermsOrPins(const QDomElement &parent, const NetIndex &nets, bool *ok,
     if (!pinsOk) {
         fail(ok);
         return {};
+    }
+    // A term numbered 0 is refused when listed, so one built from pins of number 0 could be written but
+    // not read again.
+    for (const SharedPinP &pin : pins) {
+        if (pin->termNumber == 0) {
+            fail(ok);
+            return {};
+        }
     }
     return termsFromPins(pins, nets);
 }

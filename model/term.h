@@ -30,6 +30,9 @@ public:
 
     QString netName() const;
     void setNet(const SharedNetP &newNet);
+    // Attaches a term just read to net. A term built from its pins may be on net already (the net then
+    // lists it once); its pins are put on net all the same, so that they are written as they read back.
+    void linkAfterReading(const SharedNetP &net);
     bool isEnabled() const;
 
     // Adds a pin; a term without a net takes the first of its pins' nets that exists.

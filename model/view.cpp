@@ -47,15 +47,8 @@ View::View(const QDomElement &element, bool *ok)
 
     for (const SharedTermP &term : std::as_const(terms)) {
         const SharedNetP net = netIndex.value(term->netName());
-        if (!net)
-            continue;
-        if (term->net == net) {
-            // Attached while built from its pins: the net already lists the term once.
-            for (const SharedPinP &pin : std::as_const(term->pins))
-                pin->netName = net->name;
-        } else {
-            term->setNet(net);
-        }
+        if (net)
+            term->linkAfterReading(net);
     }
 
     const QDomElement componentsElement = element.firstChildElement(QStringLiteral("components"));

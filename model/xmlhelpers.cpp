@@ -80,7 +80,13 @@ double toDouble(QStringView text, bool *ok)
             return value;
         }
     }
-    return text.toDouble(ok);
+    // Not-a-number and infinities count as unreadable: a NaN never equals itself, so a state holding one
+    // would count as changed forever.
+    bool converted = false;
+    const double value = text.toDouble(&converted);
+    if (ok)
+        *ok = converted && std::isfinite(value);
+    return converted && std::isfinite(value) ? value : 0.0;
 }
 
 int toInt(QStringView text, bool *ok)

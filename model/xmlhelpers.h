@@ -26,7 +26,8 @@ QDomElement textElement(QDomDocument &doc, const QString &tag, const QString &te
 // Text of the first child element named tag, and whether it exists.
 QString childText(const QDomElement &parent, const QString &tag, bool *exists = nullptr);
 // QString::toDouble and toInt, with a fast path for the plain numbers that files are full of; anything
-// else gets Qt's own conversion, so that the results are the same.
+// else gets Qt's own conversion, so that the results are the same, except that toDouble reads a text
+// that is not a finite number (nan, inf, 1e999) as unreadable: 0 with *ok false.
 double toDouble(QStringView text, bool *ok = nullptr);
 int toInt(QStringView text, bool *ok = nullptr);
 // The first of an element's attributes named name, and whether it exists, in one look-up.

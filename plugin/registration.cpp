@@ -3,6 +3,7 @@
 #include "vevuemplugin.h"
 #include "vocabulary.h"
 
+#include "host/handlerguard.h"
 #include "host/interfaceholder.h"
 #include "host/tarninterface.h"
 
@@ -67,5 +68,13 @@ extern "C" int GetLibraryVersion()
 
 extern "C" void RegisterLibraryContents(PluginManagerInterface *manager)
 {
-    brisel::registerWith(manager);
+    // The host calls in through C: nothing may be thrown back at it. The library stays unregistered, so
+    // a later call tries again.
+    try {
+        brisel::registerWith(manager);
+    } catch (const std::exception &e) {
+        brisel::reportHandlerException("RegisterLibraryContents", e.what());
+    } catch (...) {
+        brisel::reportHandlerException("RegisterLibraryContents", "unknown exception");
+    }
 }

@@ -11,13 +11,14 @@
 #include "model/view.h"
 
 #include <QDebug>
+#include <QFile>
 #include <QFileInfo>
 
 #include <vector>
 
 namespace brisel {
 
-SimCircuitPdn::SimCircuitPdn(AnalyzerData *analyzerData, const QString &name, QObject *parent)
+SimCircuitPdn::SimCircuitPdn(const SharedAnalyzerDataP &analyzerData, const QString &name, QObject *parent)
     : SimCircuitRunner(analyzerData, name, parent)
 {
 }
@@ -32,7 +33,10 @@ QString SimCircuitPdn::description() const
 SharedPdnExtP SimCircuitPdn::findExtraction() const
 {
     SharedPdnExtP found;
-    for (const SharedPdnExtP &extraction : std::as_const(analyzerData()->pdnExts)) {
+    const SharedAnalyzerDataP data = analyzerData();
+    if (!data)
+        return found;
+    for (const SharedPdnExtP &extraction : std::as_const(data->pdnExts)) {
         if (extraction && extraction->name() == name())
             found = extraction; // the last one of that name counts
     }
@@ -47,16 +51,17 @@ ExtractionBase *SimCircuitPdn::extractionRecord() const
 QString SimCircuitPdn::testBenchName() const
 {
     const SharedPdnExtP extraction = findExtraction();
-    if (!extraction)
+    const QString library = designLibrary();
+    if (!extraction || library.isNull())
         return QString();
-    return QStringLiteral("%1:%2:%3")
-        .arg(analyzerData()->design->cell->library, extraction->name(), QStringLiteral("schematic"));
+    return QStringLiteral("%1:%2:%3").arg(library, extraction->name(), QStringLiteral("schematic"));
 }
 
 bool SimCircuitPdn::createTestBench(bool regenerate)
 {
+    const SharedAnalyzerDataP keep = analyzerData(); // held for the length of the call
     const SharedPdnExtP extraction = findExtraction();
-    if (!extraction)
+    if (!extraction || !checkDesign())
         return false;
     const QString probes = extraction->calcCurrent() ? hostStringList(pinVoltageProbes()) : QString();
     const QString inner =
@@ -70,7 +75,8 @@ bool SimCircuitPdn::createTestBench(bool regenerate)
 QStringList SimCircuitPdn::pinVoltageProbes() const
 {
     QStringList probes;
-    const SharedDesignP design = analyzerData()->design;
+    const SharedAnalyzerDataP data = analyzerData();
+    const SharedDesignP design = data ? data->design : SharedDesignP();
     if (!design || !design->cell)
         return probes;
     const SharedCellP cell = design->cell;
@@ -107,29 +113,26 @@ bool SimCircuitPdn::runBatch()
 
 void SimCircuitPdn::timer_cb()
 {
-    if (Brisel_circuitSim_isBatchSimRunning()) {
-        emit readyStatusUpdate();
-        return;
-    }
-    stopSendingTimer();
-    qDebug() << "CircuitSim finished";
-
-    bool ok = false;
-    if (Brisel_circuitSim_isAllQueSucceeded()) {
-        if (!m_calculateCurrent)
-            ok = true;
-        else if (startWeightedSolution())
-            return; // still running: the VI-mode poll finishes the runner
-    }
-    finish(ok);
+    guardedPoll([this] {
+        if (!circuitBatchOver())
+            return;
+        bool ok = false;
+        if (Brisel_circuitSim_isAllQueSucceeded()) {
+            if (!m_calculateCurrent)
+                ok = true;
+            else if (startWeightedSolution())
+                return; // still running: the VI-mode poll finishes the runner
+        }
+        finish(ok);
+    });
 }
 
 bool SimCircuitPdn::startWeightedSolution()
 {
+    const SharedAnalyzerDataP data = analyzerData();
     const QString layout = emLayoutName();
     const QString directory = QFileInfo(Brisel_circuit_getWeightedSolutionWorkDir(
-                                            testBenchName(), analyzerData()->lcvName(QStringLiteral("schematic")),
-                                            layout))
+                                            testBenchName(), data->lcvName(QStringLiteral("schematic")), layout))
                                   .absoluteFilePath();
     if (!Brisel_visualize_copyProjFilesFromEmData(directory, layout, QStringLiteral("emModel"), true)) {
         qDebug() << "failed to copy proj files";
@@ -147,11 +150,13 @@ bool SimCircuitPdn::startWeightedSolution()
 
 void SimCircuitPdn::calcWeightedSolution_timer_cb()
 {
-    if (Brisel_circuit_isVorViModeRunning())
-        return;
-    stopSendingTimer();
-    qDebug() << "calcWeightedSolution_timer_cb finished";
-    finish(Brisel_circuit_isVorViModeSucceeded());
+    guardedPoll([this] {
+        if (Brisel_circuit_isVorViModeRunning())
+            return;
+        stopSendingTimer();
+        qDebug() << "calcWeightedSolution_timer_cb finished";
+        finish(Brisel_circuit_isVorViModeSucceeded());
+    });
 }
 
 bool SimCircuitPdn::ds2Xml(const QString &directory)
@@ -174,14 +179,16 @@ bool SimCircuitPdn::ds2Xml(const QString &directory)
     }
     const QString output = QStringLiteral("%1/%2").arg(directory, QStringLiteral("proj.exc"));
     qDebug().noquote() << QStringLiteral("xmlFileName = %1").arg(output);
+    // Dataset variables are named in UTF-8, files by the file system's encoding of their names.
     QList<QByteArray> names;
     std::vector<const char *> namePointers;
     for (const QString &probe : probes)
-        names.append(probe.toLatin1());
+        names.append(probe.toUtf8());
     for (const QByteArray &probe : std::as_const(names))
         namePointers.push_back(probe.constData());
-    return writeExcitationFile(dataset.toLatin1().constData(), output.toLatin1().constData(), namePointers.data(),
-                               int(namePointers.size()), frequencies.constData(), int(frequencies.size()), false)
+    return writeExcitationFile(QFile::encodeName(dataset).constData(), QFile::encodeName(output).constData(),
+                               namePointers.data(), int(namePointers.size()), frequencies.constData(),
+                               int(frequencies.size()), false)
         == 1;
 }
 

@@ -13,7 +13,7 @@ class SimCircuitPdn : public SimCircuitRunner
     Q_OBJECT
 
 public:
-    SimCircuitPdn(AnalyzerData *analyzerData, const QString &name, QObject *parent = nullptr);
+    SimCircuitPdn(const SharedAnalyzerDataP &analyzerData, const QString &name, QObject *parent = nullptr);
     ~SimCircuitPdn() override;
 
     QString description() const override;

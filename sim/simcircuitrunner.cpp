@@ -7,11 +7,12 @@
 #include "model/design.h"
 #include "model/extractionbase.h"
 
+#include <QDebug>
 #include <QTimer>
 
 namespace brisel {
 
-SimCircuitRunner::SimCircuitRunner(AnalyzerData *analyzerData, const QString &name, QObject *parent)
+SimCircuitRunner::SimCircuitRunner(const SharedAnalyzerDataP &analyzerData, const QString &name, QObject *parent)
     : SimBase(parent)
     , m_analyzerData(analyzerData)
     , m_name(name)
@@ -37,7 +38,27 @@ QList<SimBase *> SimCircuitRunner::childSimulations() const
 
 bool SimCircuitRunner::start()
 {
+    // The controller calls this from the slot that a runner's finished() reaches: an exception ends this
+    // runner, so that the batch goes on.
+    try {
+        return startRun();
+    } catch (const std::exception &e) {
+        failOnException(e.what());
+    } catch (...) {
+        failOnException(nullptr);
+    }
+    return false;
+}
+
+bool SimCircuitRunner::startRun()
+{
     m_state = SimRunning;
+    const SharedAnalyzerDataP keep = analyzerData(); // held for the length of the call
+    // No test bench can be named without a design: the runner ends at once and the batch goes on.
+    if (!checkDesign()) {
+        finish(false);
+        return false;
+    }
     if (!Brisel_designExist(testBenchName()))
         createTestBench(false);
     runBatch();
@@ -105,9 +126,32 @@ void SimCircuitRunner::updateExtractionStatus()
 {
     if (!allFinished())
         return;
-    ExtractionBase *record = extractionRecord();
+    const SharedAnalyzerDataP keep = analyzerData();
+    ExtractionBase *record = keep ? extractionRecord() : nullptr;
     if (record && !suppressesStatusWriteBack())
         record->setSuccess(allSucceeded());
+}
+
+QString SimCircuitRunner::designLibrary() const
+{
+    const SharedAnalyzerDataP data = analyzerData();
+    if (!data || !data->design || !data->design->cell)
+        return QString();
+    return data->design->cell->library;
+}
+
+bool SimCircuitRunner::checkDesign() const
+{
+    const SharedAnalyzerDataP data = analyzerData();
+    if (!data) {
+        qDebug().noquote() << QStringLiteral("No analyzer state for %1: it was replaced or closed").arg(m_name);
+        return false;
+    }
+    if (!data->design || !data->design->cell) {
+        qDebug().noquote() << QStringLiteral("No design in the analyzer state of %1").arg(m_name);
+        return false;
+    }
+    return true;
 }
 
 bool SimCircuitRunner::startHostBatch()
@@ -135,6 +179,39 @@ void SimCircuitRunner::stopSendingTimer()
         timer->stop();
 }
 
+bool SimCircuitRunner::circuitBatchOver()
+{
+    if (Brisel_circuitSim_isBatchSimRunning()) {
+        emit readyStatusUpdate();
+        return false;
+    }
+    stopSendingTimer();
+    qDebug() << "CircuitSim finished";
+    return true;
+}
+
+void SimCircuitRunner::stopPolling()
+{
+    for (QTimer *timer : findChildren<QTimer *>(QString(), Qt::FindDirectChildrenOnly))
+        timer->stop();
+}
+
+void SimCircuitRunner::endWithoutState()
+{
+    stopPolling();
+    checkDesign(); // says that the state is gone
+    finish(false);
+}
+
+void SimCircuitRunner::failOnException(const char *reason)
+{
+    stopPolling();
+    qWarning().noquote() << QStringLiteral("Simulation of %1 failed: %2")
+                                .arg(m_name, QString::fromUtf8(reason ? reason : "unknown exception"));
+    if (!isFinished())
+        finish(false);
+}
+
 void SimCircuitRunner::finish(bool succeeded)
 {
     m_state = succeeded ? SimFinished : SimError;
@@ -152,8 +229,10 @@ bool SimCircuitRunner::ensureTestBenchDesign() const
 
 QString SimCircuitRunner::emLayoutName() const
 {
-    return QStringLiteral("%1:%2:%3")
-        .arg(m_analyzerData->design->cell->library, m_analyzerData->emCellName(), QStringLiteral("layout"));
+    const SharedAnalyzerDataP data = analyzerData();
+    if (!data)
+        return QString();
+    return QStringLiteral("%1:%2:%3").arg(designLibrary(), data->emCellName(), QStringLiteral("layout"));
 }
 
 QString SimCircuitRunner::layoutList() const

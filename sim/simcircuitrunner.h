@@ -2,21 +2,28 @@
 
 #include "simbase.h"
 
+#include "model/designtypes.h"
+
 #include <QTimer>
+
+#include <exception>
 
 namespace brisel {
 
-class AnalyzerData;
 class ExtractionBase;
 
 // What the signal-path and PDN runners share: one analysis of the current state, a test bench in the
 // host, run as a one-entry circuit-simulation batch and polled until the host reports it over.
+//
+// A runner keeps a weak pointer to the analyzer state: when the analyzer replaces or closes the state
+// while the batch runs, the next poll stops polling and ends the runner in Error. Every entry point holds
+// the state for its own length, since a host command may run the event loop.
 class SimCircuitRunner : public SimBase
 {
     Q_OBJECT
 
 public:
-    SimCircuitRunner(AnalyzerData *analyzerData, const QString &name, QObject *parent = nullptr);
+    SimCircuitRunner(const SharedAnalyzerDataP &analyzerData, const QString &name, QObject *parent = nullptr);
     ~SimCircuitRunner() override;
 
     bool hasChildSimulations() const override;
@@ -46,7 +53,14 @@ protected:
     // The analysis record this runner works for, or null when there is none (any more).
     virtual ExtractionBase *extractionRecord() const = 0;
 
-    AnalyzerData *analyzerData() const { return m_analyzerData; }
+    // The analyzer state, or null once it has been replaced or closed.
+    SharedAnalyzerDataP analyzerData() const { return m_analyzerData.lock(); }
+    // The library of the design's cell, which every test-bench and layout name starts with; a null string
+    // when the state is gone or holds no design (a state file need not have one).
+    QString designLibrary() const;
+    // True when names can be built from the design; otherwise writes the debug line that says why.
+    bool checkDesign() const;
+
     void setState(int state) { m_state = state; }
 
     // Queues the test bench as a one-entry batch, starts it and starts polling it with timer_cb().
@@ -61,8 +75,30 @@ protected:
     }
     // Stops the timer whose timeout is being handled.
     void stopSendingTimer();
+    // One poll of the circuit batch: while the host runs it, a status update and false; once it is over,
+    // the poll timer stopped and true.
+    bool circuitBatchOver();
     // Records the outcome, writes it back to the analysis record and tells the controller.
     void finish(bool succeeded);
+
+    // Runs one poll of the host. The event loop calls it, so nothing may be thrown back: an exception, like
+    // a state that has gone away, stops the polling and ends the runner in Error.
+    template<typename Poll>
+    void guardedPoll(Poll poll)
+    {
+        try {
+            const SharedAnalyzerDataP keep = analyzerData();
+            if (!keep) {
+                endWithoutState();
+                return;
+            }
+            poll();
+        } catch (const std::exception &e) {
+            failOnException(e.what());
+        } catch (...) {
+            failOnException(nullptr);
+        }
+    }
 
     // The parts every test bench is built from.
     bool ensureTestBenchDesign() const;
@@ -71,8 +107,13 @@ protected:
 
 private:
     QTimer *newPollTimer();
+    void stopPolling();
+    void endWithoutState();
+    bool startRun();
+    // After an exception: no more polls, one error line, and the runner ends in Error unless it has ended.
+    void failOnException(const char *reason);
 
-    AnalyzerData *m_analyzerData;
+    WeakAnalyzerDataP m_analyzerData;
     QString m_name;
     int m_state = SimIdling;
 };

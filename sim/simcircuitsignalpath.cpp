@@ -2,15 +2,14 @@
 
 #include "host/hostcommands.h"
 #include "model/analyzerdata.h"
-#include "model/cell.h"
-#include "model/design.h"
 #include "model/signalpathext.h"
 
 #include <QDebug>
 
 namespace brisel {
 
-SimCircuitSignalPath::SimCircuitSignalPath(AnalyzerData *analyzerData, const QString &name, QObject *parent)
+SimCircuitSignalPath::SimCircuitSignalPath(const SharedAnalyzerDataP &analyzerData, const QString &name,
+                                           QObject *parent)
     : SimCircuitRunner(analyzerData, name, parent)
 {
 }
@@ -24,13 +23,19 @@ QString SimCircuitSignalPath::description() const
 
 QString SimCircuitSignalPath::testBenchName() const
 {
-    return QStringLiteral("%1:%2:%3").arg(analyzerData()->design->cell->library, name(), QStringLiteral("schematic"));
+    const QString library = designLibrary();
+    if (library.isNull())
+        return QString(); // no design to name it after: the runner does not start
+    return QStringLiteral("%1:%2:%3").arg(library, name(), QStringLiteral("schematic"));
 }
 
 SharedSignalPathExtP SimCircuitSignalPath::findExtraction() const
 {
     SharedSignalPathExtP found;
-    for (const SharedSignalPathExtP &extraction : std::as_const(analyzerData()->signalPathExts)) {
+    const SharedAnalyzerDataP data = analyzerData();
+    if (!data)
+        return found;
+    for (const SharedSignalPathExtP &extraction : std::as_const(data->signalPathExts)) {
         if (extraction && extraction->name() == name())
             found = extraction; // the last one of that name counts
     }
@@ -44,8 +49,9 @@ ExtractionBase *SimCircuitSignalPath::extractionRecord() const
 
 bool SimCircuitSignalPath::createTestBench(bool regenerate)
 {
+    const SharedAnalyzerDataP keep = analyzerData(); // held for the length of the call
     const SharedSignalPathExtP extraction = findExtraction();
-    if (!extraction)
+    if (!extraction || !checkDesign())
         return false;
     const QString inner = QStringLiteral("list(%1,%2,%3)").arg(QStringLiteral("list()"), QString(), QString());
     const QString description = QStringLiteral("list(%1,%2)").arg(inner, extraction->circuitList());
@@ -57,13 +63,10 @@ bool SimCircuitSignalPath::createTestBench(bool regenerate)
 
 void SimCircuitSignalPath::timer_cb()
 {
-    if (Brisel_circuitSim_isBatchSimRunning()) {
-        emit readyStatusUpdate();
-        return;
-    }
-    stopSendingTimer();
-    qDebug() << "CircuitSim finished";
-    finish(Brisel_circuitSim_isAllQueSucceeded());
+    guardedPoll([this] {
+        if (circuitBatchOver())
+            finish(Brisel_circuitSim_isAllQueSucceeded());
+    });
 }
 
 } // namespace brisel

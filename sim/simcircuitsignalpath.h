@@ -12,7 +12,7 @@ class SimCircuitSignalPath : public SimCircuitRunner
     Q_OBJECT
 
 public:
-    SimCircuitSignalPath(AnalyzerData *analyzerData, const QString &name, QObject *parent = nullptr);
+    SimCircuitSignalPath(const SharedAnalyzerDataP &analyzerData, const QString &name, QObject *parent = nullptr);
     ~SimCircuitSignalPath() override;
 
     QString description() const override;

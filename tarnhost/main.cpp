@@ -121,7 +121,7 @@ int main(int argc, char *argv[])
     bool failed = false;
     for (const QString &expression : std::as_const(expressions)) {
         Value result;
-        failed = !runtime.run(expression.toLatin1(), QStringLiteral("-e"), &result) || failed;
+        failed = !runtime.run(expression.toUtf8(), QStringLiteral("-e"), &result) || failed;
         runtime.writeOutput(result.literal() + u'\n');
     }
     if (failed)

@@ -164,6 +164,7 @@ Token Lexer::string(Token token)
             case '\\': text += '\\'; break;
             case 'n': text += '\n'; break;
             case 't': text += '\t'; break;
+            case 'r': text += '\r'; break;
             default:
                 token.kind = Token::Invalid;
                 token.line = m_line;

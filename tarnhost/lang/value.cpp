@@ -7,6 +7,7 @@
 #include <QLocale>
 
 #include <cmath>
+#include <vector>
 
 namespace tarnhost {
 
@@ -64,7 +65,7 @@ Value Value::real(double value)
 
 Value Value::string(const QString &text)
 {
-    return bytes(text.toLatin1());
+    return bytes(text.toUtf8());
 }
 
 Value Value::bytes(const QByteArray &text)
@@ -144,7 +145,7 @@ double Value::toDouble() const
 
 QString Value::toString() const
 {
-    return isString() ? QString::fromLatin1(d->text) : QString();
+    return isString() ? QString::fromUtf8(d->text) : QString();
 }
 
 QByteArray Value::toBytes() const
@@ -186,43 +187,75 @@ static QString realLiteral(double value)
 
 static QString stringLiteral(const QByteArray &text)
 {
+    const QString decoded = QString::fromUtf8(text);
     QString out;
-    out.reserve(text.size() + 2);
+    out.reserve(decoded.size() + 2);
     out += u'"';
-    for (const char c : text) {
-        switch (c) {
-        case '"': out += QStringLiteral("\\\""); break;
-        case '\\': out += QStringLiteral("\\\\"); break;
-        case '\n': out += QStringLiteral("\\n"); break;
-        case '\t': out += QStringLiteral("\\t"); break;
-        default: out += QChar::fromLatin1(c); break;
+    for (const QChar c : decoded) {
+        switch (c.unicode()) {
+        case u'"': out += QStringLiteral("\\\""); break;
+        case u'\\': out += QStringLiteral("\\\\"); break;
+        case u'\n': out += QStringLiteral("\\n"); break;
+        case u'\r': out += QStringLiteral("\\r"); break;
+        case u'\t': out += QStringLiteral("\\t"); break;
+        default: out += c; break;
         }
     }
     out += u'"';
     return out;
 }
 
+// The literal of a value that is not a list.
+static QString atomLiteral(const Value &value)
+{
+    if (value.isNull())
+        return QStringLiteral("NULL");
+    if (value.isInteger())
+        return QString::number(value.toInt());
+    if (value.isReal())
+        return realLiteral(value.toDouble());
+    if (value.isBool())
+        return value.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    if (value.isString())
+        return stringLiteral(value.toBytes());
+    if (value.isWindow())
+        return QStringLiteral("<window 0x%1>").arg(quintptr(value.toWidget()), 0, 16);
+    return QStringLiteral("<unknown>");
+}
+
 QString Value::literal() const
 {
-    if (!d)
-        return QStringLiteral("NULL");
-    if (isInteger())
-        return QString::number(d->integer);
-    if (isReal())
-        return realLiteral(d->real);
-    if (isBool())
-        return d->integer ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-    if (isString())
-        return stringLiteral(d->text);
-    if (isList()) {
-        QStringList parts;
-        for (const Value &item : d->items)
-            parts += item.literal();
-        return QStringLiteral("list(") + parts.join(QStringLiteral(", ")) + u')';
+    // Lists can nest hundreds of thousands deep: they are walked with a stack of our own rather than
+    // one call per level.
+    struct OpenList
+    {
+        const QList<Value> *items;
+        qsizetype next;
+    };
+    std::vector<OpenList> open;
+    QString out;
+    const Value *value = this;
+    while (value) {
+        if (value->isList()) {
+            out += QStringLiteral("list(");
+            open.push_back({&value->d->items, 0});
+        } else {
+            out += atomLiteral(*value);
+        }
+        value = nullptr;
+        while (!open.empty()) {
+            OpenList &top = open.back();
+            if (top.next < top.items->size()) {
+                if (top.next > 0)
+                    out += QStringLiteral(", ");
+                value = &top.items->at(top.next++);
+                break;
+            }
+            out += u')';
+            open.pop_back();
+        }
     }
-    if (isWindow())
-        return QStringLiteral("<window 0x%1>").arg(quintptr(d->widget.data()), 0, 16);
-    return QStringLiteral("<unknown>");
+    return out;
 }
 
 TarnType Value::type() const

@@ -16,7 +16,7 @@ namespace tarnhost {
 struct ValueObject;
 
 // A reference-counted handle to one extension-language value. A default Value is NULL.
-// Strings hold 8-bit text; the QString accessors convert as Latin-1, like the host's ASCII texts.
+// Strings hold bytes, UTF-8 text as the host's strings are; the QString accessors convert as UTF-8.
 class Value
 {
 public:

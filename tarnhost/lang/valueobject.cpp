@@ -1,5 +1,7 @@
 #include "valueobject.h"
 
+#include <vector>
+
 TarnTypeRecord AwinInst = {"window"};
 
 namespace tarnhost {
@@ -15,10 +17,25 @@ TarnTypeRecord ListTypeRecord = {"list"};
 
 void ValueObject::deref()
 {
-    if (this == nullObject())
+    if (this == nullObject() || --refs > 0)
         return;
-    if (--refs == 0)
-        delete this;
+    // A script can nest lists hundreds of thousands deep. Freeing them one level per stack frame would
+    // overflow the stack, so the objects that die are collected here and freed in a loop.
+    std::vector<ValueObject *> dying{this};
+    while (!dying.empty()) {
+        ValueObject *object = dying.back();
+        dying.pop_back();
+        if (object->items.isDetached()) {
+            for (Value &item : object->items) {
+                ValueObject *child = item.d;
+                item.d = nullptr;
+                if (child && child != nullObject() && --child->refs == 0)
+                    dying.push_back(child);
+            }
+        }
+        // Items still shared with a copy of the list stay with that copy.
+        delete object;
+    }
 }
 
 ValueObject *ValueObject::shallowCopy() const

@@ -29,7 +29,7 @@ bool HostPluginManager::registerInterface(void *object, const char *name)
 
 void HostPluginManager::reportError(const char *message)
 {
-    const QString text = QString::fromLatin1(message ? message : "");
+    const QString text = QString::fromUtf8(message ? message : "");
     m_runtime->reportedErrors += text;
     m_runtime->q->reportError(QStringLiteral("tarnhost: plug-in error: ") + text);
 }

@@ -169,7 +169,7 @@ Interpreter &Runtime::interpreter()
 
 Value Runtime::evaluate(const QString &text, const QString &sourceName)
 {
-    return evaluate(text.toLatin1(), sourceName);
+    return evaluate(text.toUtf8(), sourceName);
 }
 
 Value Runtime::evaluate(const QByteArray &text, const QString &sourceName)
@@ -311,7 +311,7 @@ void Runtime::reportError(const QString &line)
         return;
     }
     // One line per error, even when the reason quotes a text with newlines.
-    QByteArray text = line.toLocal8Bit();
+    QByteArray text = line.toUtf8();
     text.replace('\n', "\\n");
     std::fprintf(stderr, "%s\n", text.constData());
     std::fflush(stderr);
@@ -328,14 +328,14 @@ void Runtime::writeOutput(const QString &text)
         d->outputSink(text);
         return;
     }
-    const QByteArray bytes = text.toLocal8Bit();
+    const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
     std::fflush(stdout);
 }
 
 QString Runtime::currentCommandText() const
 {
-    return d->commandTexts.isEmpty() ? QString() : QString::fromLatin1(d->commandTexts.last());
+    return d->commandTexts.isEmpty() ? QString() : QString::fromUtf8(d->commandTexts.last());
 }
 
 QWidget *Runtime::mainWindow()

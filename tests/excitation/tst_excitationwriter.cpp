@@ -1,6 +1,7 @@
 #include "excitation/excitationwriter.h"
 #include "excitationfile.h"
 #include "stderrcapture.h"
+#include "tests/commalocale.h"
 #include "tarnhost/dataset/datasetwriter.h"
 
 #include <QtTest>
@@ -31,6 +32,7 @@ private slots:
     void noFrequencies();
     void failures_data();
     void failures();
+    void numbersIgnoreTheLocale();
 
 private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
@@ -96,6 +98,9 @@ QByteArray contents(const QString &file)
 
 void TestExcitationWriter::initTestCase()
 {
+    // The locale of the environment, as a host application takes it.
+    std::setlocale(LC_ALL, "");
+    BRISEL_SKIP_WITHOUT_COMMA_LOCALE();
     QVERIFY(m_dir.isValid());
     // Blocks in this order: AC (all variables), partial (P1 only), DC_op (all), swp (all, over loads).
     m_mixed = path("mixed.h5");
@@ -353,6 +358,33 @@ void TestExcitationWriter::failures()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), before);
     if (existing)
         QCOMPARE(contents(outputPath), QByteArray("older file"));
+}
+
+// Regression: numbers of 4e9 and more were formatted by the C library, whose decimal point is a comma
+// under a comma-decimal locale (7500000000,000000).
+void TestExcitationWriter::numbersIgnoreTheLocale()
+{
+    const QString dataset = path("large.h5");
+    DatasetWriter writer;
+    QVERIFY(writer.open(dataset.toStdString()));
+    QVERIFY(writer.beginBlock("AC", {{"Vdd", {5e9, 6e9}}, {"freq", {1e9, 1e10}}}));
+    QVERIFY(writer.writeComplex("a", std::vector<Complex>{{1e9, 1.0}, {1e10, 1.0}, {1e9, 1.0}, {1e10, 1.0}}));
+    QVERIFY(writer.close());
+
+    const QString output = path("large.xml");
+    int written = 0;
+    {
+        CommaLocale comma;
+        if (!comma.ok())
+            QSKIP("No comma-decimal locale on this machine (the Makefile's deps step makes one)");
+        written = extract(dataset, output, {"a"}, {7.5e9, 2.5e9}, false);
+    }
+    QCOMPARE(written, 1);
+    const QByteArray text = contents(output);
+    QVERIFY2(!text.contains(','), text.constData());
+    for (const char *number : {"value=\"7500000000.000000\"", "value=\"2500000000.000000\"",
+                               "name=\"AC Vdd=5000000000.000000\"", "srcreal=\"7500000000.000000\""})
+        QVERIFY2(text.contains(number), number);
 }
 
 QTEST_APPLESS_MAIN(TestExcitationWriter)

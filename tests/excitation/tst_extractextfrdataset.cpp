@@ -1,11 +1,14 @@
 #include "excitationfile.h"
 #include "stderrcapture.h"
+#include "tests/commalocale.h"
 #include "tarnhost/dataset/datasetwriter.h"
 #include "tarnhost/runtime/tarnhostruntime.h"
 
 #include <QtTest>
 
 #include <complex>
+
+#include <sys/resource.h>
 
 using tarnhost::DatasetWriter;
 using tarnhost::Runtime;
@@ -27,6 +30,9 @@ private slots:
     void badArguments_data();
     void badArguments();
     void exampleScript();
+    void utf8Paths_data();
+    void utf8Paths();
+    void oversizedRequestFailsCleanly();
 
 private:
     QTemporaryDir m_dir;
@@ -53,6 +59,7 @@ QString callText(QString text, const QString &dataset, const QString &output)
 
 void TestExtractExtFrDataset::initTestCase()
 {
+    BRISEL_SKIP_WITHOUT_COMMA_LOCALE();
     QString error;
     QVERIFY2(Runtime::instance().loadPlugin(BRISEL_PLUGIN_FILE, &error), qPrintable(error));
     QVERIFY(Runtime::instance().hasFunction("RaVo_brisel_extractExtFrDataset"));
@@ -208,6 +215,70 @@ void TestExtractExtFrDataset::exampleScript()
                                               "AC_temp temp=85.000000"}));
     // Three voltages relative to the ground port.
     QCOMPARE(file.frequencies[2].states[0].sources.size(), 3);
+}
+
+void TestExtractExtFrDataset::utf8Paths_data()
+{
+    QTest::addColumn<QString>("directory");
+    QTest::addColumn<QString>("output");
+    QTest::newRow("Latin letter") << "ud-é" << "é.xml";
+    QTest::newRow("CJK") << "日本" << "日本.xml";
+}
+
+// Regression: host strings were read as Latin-1; the paths are UTF-8 text and reach the files as such.
+void TestExtractExtFrDataset::utf8Paths()
+{
+    QFETCH(QString, directory);
+    QFETCH(QString, output);
+    const QString dir = m_dir.filePath(directory);
+    QVERIFY(QDir().mkpath(dir));
+    const QString dataset = dir + "/" + directory + ".h5";
+    QFile::remove(dataset);
+    QVERIFY(QFile::copy(m_dataset, dataset));
+    const QString outputPath = dir + "/" + output;
+
+    QTest::ignoreMessage(QtDebugMsg, "FALSE");
+    const Value result = Runtime::instance().evaluate(
+        callText("RaVo_brisel_extractExtFrDataset(%D, %O, list(\"v1\"), list(2e6), FALSE)", dataset, outputPath));
+    QCOMPARE(result.toInt(), 1);
+    QVERIFY(readExcitationFile(outputPath).ok);
+    QCOMPARE(QDir(dir).entryList(QDir::Files, QDir::Name), (QStringList{directory + ".h5", output}));
+}
+
+// Regression: an oversized request threw std::bad_alloc out of the writer and aborted the host.
+void TestExtractExtFrDataset::oversizedRequestFailsCleanly()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("The address sanitizer reserves more address space than the limit this test sets");
+#endif
+    // 20,000 names by 100,000 frequencies ask for 32 GB of values; the host process may have 8 GB at most,
+    // so that the allocation fails whatever the machine.
+    const QByteArray names = "list(" + QByteArray("\"v1\",").repeated(20000).chopped(1) + ")";
+    const QByteArray frequencies = "list(" + QByteArray("2e6,").repeated(100000).chopped(1) + ")";
+    const QString output = m_dir.filePath("huge.xml");
+    const QString script = m_dir.filePath("huge.tarn");
+    QFile file(script);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("print(RaVo_brisel_extractExtFrDataset(" + quoted(m_dataset).toUtf8() + ", " + quoted(output).toUtf8()
+               + ", " + names + ", " + frequencies + ", FALSE));\nprint(\"still running\");\n");
+    file.close();
+
+    QProcess process;
+    process.setChildProcessModifier([] {
+        const rlimit limit{8UL << 30, 8UL << 30};
+        setrlimit(RLIMIT_AS, &limit);
+    });
+    process.start(TARNHOST_EXECUTABLE, {"--plugin", BRISEL_PLUGIN_FILE, script});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(process.readAllStandardOutput(), QByteArray("0\n\"still running\"\n"));
+    QList<QByteArray> errors = process.readAllStandardError().trimmed().split('\n');
+    QCOMPARE(errors.takeFirst(), QByteArray("FALSE")); // the flag's debug line
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().startsWith("Error: File \"" + QFile::encodeName(output) + "\" can not be written: "),
+             errors.first().constData());
+    QVERIFY(!QFile::exists(output));
 }
 
 QTEST_MAIN(TestExtractExtFrDataset)

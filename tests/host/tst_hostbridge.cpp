@@ -87,6 +87,9 @@ void TestHostBridge::lists_data()
     // Quoted shapes escape; the bare shape carries expressions that already have their own quotes.
     QTest::newRow("quote and backslash") << QStringList{"\"x\"", "a\\"} << ", list(\"\\\"x\\\"\", \"a\\\\\")"
                                          << "list(\"\\\"x\\\"\",\"a\\\\\")" << "list(\"x\", a\\)";
+    // Regression: line breaks went into the command text raw and split it across log lines.
+    QTest::newRow("line breaks and tab") << QStringList{"a\nb", "c\r\td"} << ", list(\"a\\nb\", \"c\\r\\td\")"
+                                         << "list(\"a\\nb\",\"c\\r\\td\")" << "list(a\nb, c\r\td)";
 }
 
 void TestHostBridge::lists()

@@ -451,6 +451,7 @@ private slots:
 
     void hostileNames_data();
     void hostileNames();
+    void verboseEntryStaysOneLine();
 
 private:
     QList<CommandCall> singleCall();
@@ -566,7 +567,7 @@ void TestHostCommands::verboseLog()
         for (const QString &line : c.lines)
             expected += line + '\n';
     }
-    QCOMPARE(QString::fromLatin1(m_log.data()), expected);
+    QCOMPARE(QString::fromUtf8(m_log.data()), expected);
 }
 
 void TestHostCommands::verboseMode_data()
@@ -648,6 +649,10 @@ void TestHostCommands::hostileNames_data()
     QTest::newRow("breaking out of a list") << "x\"), list(\"y";
     QTest::newRow("semicolon") << "a; Brisel_deleteObjects(\"d\", NULL, NULL, NULL);";
     QTest::newRow("newline") << "a\nb";
+    QTest::newRow("carriage return") << "a\r\nb";
+    QTest::newRow("tab") << "a\tb";
+    // Regression: names were sent as Latin-1, so "日本" reached the host as "??".
+    QTest::newRow("UTF-8") << "dé-日本";
     QTest::newRow("all at once") << "\"\\%1);\n\\\"";
 }
 
@@ -663,6 +668,8 @@ void TestHostCommands::hostileNames()
         QCOMPARE(calls.size(), 1);
         QCOMPARE(calls.first().function, function);
         QCOMPARE(calls.first().arguments, arguments);
+        // Regression: a newline in a name was sent raw and split the command across log lines.
+        QVERIFY(!calls.first().text.contains(u'\n') && !calls.first().text.contains(u'\r'));
     };
 
     // Quoted arguments, in one-piece and in multi-piece templates that mix %0 and %1.
@@ -692,6 +699,17 @@ void TestHostCommands::hostileNames()
     // Port pin names of the EM views.
     Brisel_createEmViews(name, name, {{{name, "p"}, {name}}}, {}, false);
     expectCall("Brisel_createEmViews", {n, n, L({L({L({n, S("p")}), L({n})})}), L(), B(false)});
+}
+
+// Regression: a name or answer holding a line break split a verbose log entry across lines, and
+// non-ASCII text was logged as Latin-1.
+void TestHostCommands::verboseEntryStaysOneLine()
+{
+    setVerbose(true);
+    HostCommands::instance().setAnswer("Brisel_writeSetupFile", S("/tmp/é\nx.xml"));
+    QCOMPARE(brisel::Brisel_writeSetupFile("b\roard\t日本\n"), QString("/tmp/é\nx.xml"));
+    QCOMPARE(QString::fromUtf8(m_log.data()),
+             QString("Brisel_writeSetupFile(\"b\\roard\\t日本\\n\")\n--> returns = \"/tmp/é\\nx.xml\"\n"));
 }
 
 QTEST_MAIN(TestHostCommands)

@@ -8,6 +8,7 @@
 #include "model/pin.h"
 #include "model/term.h"
 
+#include <QDomDocument>
 #include <QtTest>
 
 #include <functional>
@@ -72,6 +73,7 @@ private slots:
     void connectTerms();
     void disconnectTerm_data();
     void disconnectTerm();
+    void newNetsPastTheLargestCounter();
     void removeComponent();
     void replaceComponent();
     void replaceGroundIsRefused();
@@ -277,6 +279,32 @@ void TestCircuitConnection::disconnectTerm()
     QVERIFY(moved->enabled);
     QVERIFY(cc->nets().contains(moved));
     QCOMPARE(moved->termNames, QStringList{"R:P1"});
+}
+
+// Regression: with net2147483647 present every new net was named net-2147483648, so terms disconnected
+// one after the other shared one net after a save and reload.
+void TestCircuitConnection::newNetsPastTheLargestCounter()
+{
+    const auto cc = makeCircuit();
+    QVERIFY(cc->addNet(std::make_shared<Net>("net2147483647", 0, true)));
+    QVERIFY(cc->disconnectTerm("R", "P1", false));
+    QVERIFY(cc->disconnectTerm("C", "P1", false));
+    QVERIFY(cc->addComponent(ComponentSMD, "X", 2, ResistorCellName)); // nets made within one edit
+    const QStringList tokens{"R:P1", "C:P1", "X:P1", "X:P2"};
+    const QStringList nets = netsOf(*cc, tokens);
+    QCOMPARE(nets, (QStringList{"R:P1=net2147483648", "C:P1=net2147483649", "X:P1=net2147483650",
+                                "X:P2=net2147483651"}));
+    QSet<QString> names;
+    for (const SharedNetP &net : cc->nets())
+        names.insert(net->name);
+    QCOMPARE(names.size(), cc->nets().size());
+
+    QDomDocument doc;
+    doc.appendChild(cc->toXml(doc));
+    bool ok = true;
+    const SharedCircuitConnectionP reread = CircuitConnection::fromXml(doc.documentElement(), &ok);
+    QVERIFY(ok && reread);
+    QCOMPARE(netsOf(*reread, tokens), nets);
 }
 
 void TestCircuitConnection::removeComponent()

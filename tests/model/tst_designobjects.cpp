@@ -12,9 +12,11 @@
 
 #include "modelfixture.h"
 
+#include <QDomDocument>
 #include <QtTest>
 
 #include <functional>
+#include <limits>
 
 using namespace brisel;
 
@@ -159,6 +161,11 @@ void TestDesignObjects::uniqueName_data()
     QTest::newRow("base repeated counts") << QStringList{"netnet5"} << "net" << "net006";
     QTest::newRow("component clash") << QStringList{"R1"} << "R1" << "R1001";
     QTest::newRow("empty base") << QStringList{"net001"} << "" << "";
+    // Regression: the counter overflowed to net-2147483648, and every later call gave that name again.
+    QTest::newRow("largest int counter") << QStringList{"net2147483647"} << "net" << "net2147483648";
+    QTest::newRow("counter too large for an int") << QStringList{"net2147483647", "net2147483648"} << "net"
+                                                  << "net2147483649";
+    QTest::newRow("uncounted names are skipped") << QStringList{"net002", "net003x", "net003"} << "net" << "net004";
 }
 
 void TestDesignObjects::uniqueName()
@@ -167,6 +174,15 @@ void TestDesignObjects::uniqueName()
     QFETCH(QString, base);
     QFETCH(QString, expected);
     QCOMPARE(brisel::uniqueName(existing, base), expected);
+
+    // Never a name in use, however often it is asked for.
+    if (base.isEmpty())
+        return;
+    for (int i = 0; i < 3; ++i) {
+        const QString name = brisel::uniqueName(existing, base);
+        QVERIFY2(!existing.contains(name), qPrintable(name));
+        existing << name;
+    }
 }
 
 void TestDesignObjects::frequencyPlanEdits()
@@ -181,9 +197,19 @@ void TestDesignObjects::frequencyPlanEdits()
     QVERIFY(plan.addFrequency(0));
     QVERIFY(!plan.addFrequency(1e9));
     QVERIFY(!plan.addFrequency(-1));
+    // Regression: NaN passed every test and was added each time; "nan" and "inf" reached the host.
+    QVERIFY(!plan.addFrequency(std::numeric_limits<double>::quiet_NaN()));
+    QVERIFY(!plan.addFrequency(std::numeric_limits<double>::infinity()));
+    QVERIFY(!plan.addFrequency(-std::numeric_limits<double>::infinity()));
     QCOMPARE(plan.frequencies, (QVector<double>{0, 1e9, 3e9}));
     QCOMPARE(plan.minFrequency(), 0.0);
     QCOMPARE(plan.maxFrequency(), 3e9);
+
+    // Read from a file, a frequency that is not a finite number is unreadable, which gives 0.
+    QDomDocument doc;
+    QVERIFY(doc.setContent(QStringLiteral("<frequencyPlan><frequency>nan</frequency><frequency>-inf</frequency>"
+                                          "<frequency>2e9</frequency></frequencyPlan>")));
+    QCOMPARE(FrequencyPlan(doc.documentElement()).frequencies, (QVector<double>{0, 0, 2e9}));
 
     QVERIFY(plan.removeFrequency(1e9));
     QVERIFY(!plan.removeFrequency(1e9));

@@ -11,6 +11,7 @@
 #include "model/xmlhelpers.h"
 
 #include "modelfixture.h"
+#include "tests/commalocale.h"
 
 #include <QDomDocument>
 #include <QProcess>
@@ -46,6 +47,7 @@ class TestDesignXml : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void baseFileReads();
     void viewWithPinsOnly();
     void viewTermsWinOverViewPins();
@@ -67,6 +69,11 @@ private slots:
     void numbersReadAsQtReadsThem_data();
     void numbersReadAsQtReadsThem();
 };
+
+void TestDesignXml::initTestCase()
+{
+    BRISEL_SKIP_WITHOUT_COMMA_LOCALE();
+}
 
 void TestDesignXml::baseFileReads()
 {
@@ -454,19 +461,20 @@ void TestDesignXml::numbersReadAsQtReadsThem_data()
 
 void TestDesignXml::numbersReadAsQtReadsThem()
 {
-    // The readers' fast number conversion must agree with QString's in value and in failure.
+    // The readers' fast number conversion must agree with QString's in value and in failure, except that
+    // a text that is not a finite number is unreadable.
     QFETCH(QString, text);
     bool qtOk = false;
     bool ok = false;
-    const double qtDouble = text.toDouble(&qtOk);
+    double qtDouble = text.toDouble(&qtOk);
+    if (!std::isfinite(qtDouble)) {
+        qtDouble = 0.0;
+        qtOk = false;
+    }
     const double value = xml::toDouble(text, &ok);
     QCOMPARE(ok, qtOk);
-    if (std::isnan(qtDouble)) {
-        QVERIFY(std::isnan(value));
-    } else {
-        QCOMPARE(value, qtDouble);
-        QCOMPARE(std::signbit(value), std::signbit(qtDouble));
-    }
+    QCOMPARE(value, qtDouble);
+    QCOMPARE(std::signbit(value), std::signbit(qtDouble));
     const int qtInt = text.toInt(&qtOk);
     QCOMPARE(xml::toInt(text, &ok), qtInt);
     QCOMPARE(ok, qtOk);

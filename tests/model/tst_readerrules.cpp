@@ -4,6 +4,7 @@
 #include "model/signalpathext.h"
 
 #include "modelfixture.h"
+#include "tests/commalocale.h"
 
 #include <QDomDocument>
 #include <QTemporaryDir>
@@ -66,10 +67,16 @@ class TestReaderRules : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void readerRules_data();
     void readerRules();
 };
+
+void TestReaderRules::initTestCase()
+{
+    BRISEL_SKIP_WITHOUT_COMMA_LOCALE();
+}
 
 void TestReaderRules::init()
 {
@@ -147,6 +154,13 @@ void TestReaderRules::readerRules_data()
     designRow("component pins only")
         << "<terms><term name=\"1\"><number>1</number><type>InstTerm</type><pins><pin name=\"u1\"><type>InstPin</type><layerId name=\"M1\"/><geoType>0</geoType><term_number>1</term_number><net_name>B</net_name></pin></pins></term></terms>"
         << "<pins><pin name=\"u1\"><type>InstPin</type><layerId name=\"M1\"/><geoType>0</geoType><term_number>1</term_number><net_name>B</net_name></pin></pins>" << true << none << -1 << -1;
+    // Regression rows: these were read, then written in a form the readers refuse.
+    designRow("component pins on a missing net")
+        << "<terms><term name=\"1\"><number>1</number><type>InstTerm</type><pins><pin name=\"u1\"><type>InstPin</type><layerId name=\"M1\"/><geoType>0</geoType><term_number>1</term_number><net_name>B</net_name></pin></pins></term></terms>"
+        << "<pins><pin name=\"u1\"><type>InstPin</type><layerId name=\"M1\"/><geoType>0</geoType><term_number>1</term_number><net_name>Z</net_name></pin></pins>" << false << none << -1 << -1;
+    designRow("view pin of term number 0")
+        << "<terms>\n    <term name=\"T1\"><number>1</number><type>InstTerm</type><net_name>A</net_name>\n     <pins><pin name=\"p1\"><type>InstPin</type><layerId name=\"M1\"/><geoType>1</geoType><points><point>1.5 2</point></points><term_number>1</term_number><net_name>A</net_name></pin></pins>\n    </term>\n   </terms>"
+        << "<pins><pin name=\"p1\"><type>InstPin</type><layerId name=\"M1\"/><geoType>1</geoType><term_number>0</term_number><net_name>A</net_name></pin></pins>" << false << none << -1 << -1;
     designRow("parameter without name is skipped") << "<ComponentParam name=\"R\">" << "<ComponentParam>" << true << none << -1 << -1;
     designRow("parameter without value") << "<value>50</value>" << "" << true << none << -1 << -1;
     // frequency plan: never fails
@@ -165,10 +179,12 @@ void TestReaderRules::readerRules_data()
     extractionRow("circuit nets failing") << "<net name=\"net002\"/>" << "<net name=\"\"/>" << false << none << -1 << -1;
     extractionRow("circuit without components") << "components>" << "parts>" << false << none << -1 << -1;
     extractionRow("circuit term on a missing net") << "<net_name>net001</net_name></pin>" << "<net_name>net009</net_name></pin>" << false << none << -1 << -1;
+    extractionRow("circuit named by blanks") << "<circuit_connection name=\"default\">" << "<circuit_connection name=\" \">" << false << none << -1 << -1;
     extractionRow("parameter without name skipped") << "<ComponentParam name=\"Z\">" << "<ComponentParam>" << true << none << -1 << -1;
     // PDN extraction
     pdnRow("pdn as written") << "Pdn1" << "Pdn1" << true << none << -1 << -1;
     pdnRow("pdn with empty name") << "name=\"Pdn1\"" << "name=\"\"" << false << none << -1 << -1;
+    pdnRow("pdn named by blanks") << "name=\"Pdn1\"" << "name=\"  \"" << false << none << -1 << -1;
     pdnRow("pdn without calc_current") << " <calc_current>0</calc_current>\n" << "" << false << none << -1 << -1;
     pdnRow("pdn without success") << " <success>1</success>\n" << "" << false << none << -1 << -1;
     pdnRow("pdn without load_index") << " <load_index>0</load_index>\n" << "" << false << none << -1 << -1;

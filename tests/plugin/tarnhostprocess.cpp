@@ -7,7 +7,7 @@ namespace {
 
 QStringList lines(const QByteArray &bytes)
 {
-    QStringList result = QString::fromLatin1(bytes).split(u'\n');
+    QStringList result = QString::fromUtf8(bytes).split(u'\n');
     if (!result.isEmpty() && result.last().isEmpty())
         result.removeLast();
     return result;
@@ -40,7 +40,7 @@ TarnhostRun runTarnhostScript(const QStringList &options, const QString &script)
 {
     QTemporaryFile file(QStringLiteral("tarnhost-XXXXXX.tarn"));
     file.open();
-    file.write(script.toLatin1());
+    file.write(script.toUtf8());
     file.close();
     return run(options + QStringList{file.fileName()});
 }

@@ -19,6 +19,8 @@ private slots:
     void directoryLists();
     void emptyOrMissingDirectoryGivesNull_data();
     void emptyOrMissingDirectoryGivesNull();
+    void utf8Names_data();
+    void utf8Names();
 
 private:
     QTemporaryDir m_dir;
@@ -55,7 +57,9 @@ void TestFileHandlers::initTestCase()
     root.mkpath("full/sub2");
     root.mkpath("empty");
     root.mkpath("onlyfiles");
-    for (const QString &name : {"full/a.txt", "full/b.tar.gz", "onlyfiles/c"}) {
+    root.mkpath("ud-é/sub-é");
+    root.mkpath("日本/日本-sub");
+    for (const QString &name : {"full/a.txt", "full/b.tar.gz", "onlyfiles/c", "ud-é/é.txt", "日本/日本.txt"}) {
         QFile file(root.filePath(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
@@ -140,6 +144,39 @@ void TestFileHandlers::emptyOrMissingDirectoryGivesNull()
     QFETCH(QString, directory);
     const Value result = Runtime::instance().evaluate(call(function, m_dir.filePath(directory)));
     QVERIFY2(result.isNull(), qPrintable(result.literal()));
+}
+
+void TestFileHandlers::utf8Names_data()
+{
+    QTest::addColumn<QString>("directory");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("subdirectory");
+    QTest::newRow("Latin letter") << "ud-é" << "é.txt" << "sub-é";
+    QTest::newRow("CJK") << "日本" << "日本.txt" << "日本-sub";
+}
+
+// Regression: host strings were read and answered as Latin-1, so a directory named ud-é listed as
+// missing, é.txt came back as one byte and 日本.txt as ??.txt.
+void TestFileHandlers::utf8Names()
+{
+    QFETCH(QString, directory);
+    QFETCH(QString, file);
+    QFETCH(QString, subdirectory);
+    Runtime &host = Runtime::instance();
+    const QString path = m_dir.filePath(directory);
+    const QString filePath = path + "/" + file;
+    QCOMPARE(host.evaluate(call("RaVo_brisel_getShortFileName", filePath)).toBytes(), file.toUtf8());
+    QCOMPARE(host.evaluate(call("RaVo_brisel_getCompleteBaseName", filePath)).toString(), QFileInfo(file).completeBaseName());
+    QCOMPARE(host.evaluate(call("RaVo_brisel_getAbsolutePath", filePath)).toString(), path);
+    QCOMPARE(texts(host.evaluate(call("RaVo_brisel_getFileNameList", path))), QStringList{file});
+    QCOMPARE(texts(host.evaluate(call("RaVo_brisel_getDirNameList", path))), QStringList{subdirectory});
+
+    // A relative path is taken from a working directory whose name is not ASCII either.
+    const QString saved = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(path));
+    const QString absolute = host.evaluate(call("RaVo_brisel_getAbsolutePath", file)).toString();
+    QVERIFY(QDir::setCurrent(saved));
+    QCOMPARE(absolute, QDir(path).canonicalPath());
 }
 
 QTEST_MAIN(TestFileHandlers)

@@ -15,17 +15,21 @@
 namespace {
 
 QStringList *capturedLines = nullptr;
+QtMessageHandler testHandler = nullptr;
 
-void collectDebugLine(QtMsgType type, const QMessageLogContext &, const QString &message)
+// Debug lines are collected; the others go on to the test's own handler, so that the test can expect them.
+void collectDebugLine(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (type == QtDebugMsg && capturedLines)
         capturedLines->append(message);
+    else if (testHandler)
+        testHandler(type, context, message);
 }
 
 } // namespace
 
 SimFixture::SimFixture()
-    : m_data(std::make_unique<brisel::AnalyzerData>())
+    : m_data(std::make_shared<brisel::AnalyzerData>())
 {
     RegisterLibraryContents(tarnhost::Runtime::instance().pluginManager());
     tarnhost::HostCommands::instance().reset();
@@ -39,7 +43,10 @@ SimFixture::SimFixture()
 
 SimFixture::~SimFixture()
 {
-    qInstallMessageHandler(nullptr);
+    if (capturedLines) {
+        qInstallMessageHandler(testHandler);
+        testHandler = nullptr;
+    }
     delete capturedLines;
     capturedLines = nullptr;
 }
@@ -59,9 +66,10 @@ void SimFixture::addPdn(const QString &name, bool calcCurrent)
 
 void SimFixture::captureDebugLines()
 {
+    if (!capturedLines)
+        testHandler = qInstallMessageHandler(collectDebugLine);
     delete capturedLines;
     capturedLines = new QStringList;
-    qInstallMessageHandler(collectDebugLine);
 }
 
 QStringList SimFixture::debugLines() const

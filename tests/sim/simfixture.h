@@ -1,14 +1,11 @@
 #pragma once
 
+#include "model/designtypes.h"
 #include "tarnhost/lang/value.h"
 
 #include <QStringList>
 
 #include <memory>
-
-namespace brisel {
-class AnalyzerData;
-}
 
 // The library registered with the in-process stand-in host, and an analyzer state over a small board
 // (library "brdlib", cell "board", an EM model instance "board_em1" of cell "board_em" with two ports).
@@ -18,7 +15,8 @@ public:
     SimFixture();
     ~SimFixture();
 
-    brisel::AnalyzerData *data() const { return m_data.get(); }
+    // Held as the analyzer's data manager holds it, so that runners can keep a weak pointer.
+    const brisel::SharedAnalyzerDataP &data() const { return m_data; }
     void addSignalPath(const QString &name);
     void addPdn(const QString &name, bool calcCurrent);
 
@@ -27,7 +25,7 @@ public:
     QStringList debugLines() const;
 
 private:
-    std::unique_ptr<brisel::AnalyzerData> m_data;
+    brisel::SharedAnalyzerDataP m_data;
 };
 
 // Commonly used values.

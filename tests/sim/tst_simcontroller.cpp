@@ -1,6 +1,7 @@
 #include "simfixture.h"
 
 #include "model/analyzerdata.h"
+#include "model/analyzerdatamanager.h"
 #include "model/pdnext.h"
 #include "model/signalpathext.h"
 #include "sim/simcircuitpdn.h"
@@ -10,6 +11,8 @@
 
 #include <QPointer>
 #include <QtTest>
+
+#include <stdexcept>
 
 using namespace brisel;
 using tarnhost::HostCommands;
@@ -29,6 +32,11 @@ private slots:
     void stopAllThenLateFinished();
     void deletedPdnRecordEndsInErrorAndBatchGoesOn();
     void clearDeletesRunners();
+    void stateWithoutDesignEndsInError();
+    void stateReplacedOrClosedEndsPolling_data();
+    void stateReplacedOrClosedEndsPolling();
+    void exceptionEndsTheRunnerInError_data();
+    void exceptionEndsTheRunnerInError();
 
 private:
     // The status column of the status table, joined: "Running,Idling".
@@ -208,6 +216,125 @@ void TestSimController::clearDeletesRunners()
     m_controller->clear();
     QVERIFY(runner.isNull());
     QVERIFY(m_controller->statusTable().isEmpty());
+}
+
+// Regression: a state file without a design loads as valid, and running its analyses crashed the host
+// while the runners built names from the missing design.
+void TestSimController::stateWithoutDesignEndsInError()
+{
+    m_fixture->addSignalPath("sp1");
+    m_fixture->addPdn("pdn1", false);
+    m_fixture->data()->design.reset();
+    QTemporaryDir dir;
+    const QString file = dir.filePath("nodesign.vevu");
+    QVERIFY(m_fixture->data()->write(file));
+    AnalyzerDataManager manager;
+    QVERIFY(manager.load(file));
+    QVERIFY(!manager.state()->design);
+
+    auto *signalPath = new SimCircuitSignalPath(manager.sharedState(), "sp1");
+    auto *pdn = new SimCircuitPdn(manager.sharedState(), "pdn1");
+    m_fixture->captureDebugLines();
+    QVERIFY(!signalPath->createTestBench(true));
+    QVERIFY(!pdn->createTestBench(true));
+    QVERIFY(signalPath->testBenchName().isEmpty());
+    m_controller->setSimulations({signalPath, pdn});
+    QSignalSpy finished(m_controller.get(), &SimController::finished);
+    m_controller->start();
+    QTRY_COMPARE(finished.count(), 1);
+
+    QCOMPARE(statuses(), QString("Error,Error"));
+    QCOMPARE(m_fixture->debugLines().count("No design in the analyzer state of sp1"), 2);
+    QCOMPARE(m_fixture->debugLines().count("No design in the analyzer state of pdn1"), 2);
+    QVERIFY(HostCommands::instance().calls("Brisel_circuit_createTbSignalPath").isEmpty());
+    QVERIFY(HostCommands::instance().calls("Brisel_circuit_createTbPdn").isEmpty());
+    QCOMPARE(queuedTestBenches(), QStringList());
+}
+
+void TestSimController::stateReplacedOrClosedEndsPolling_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("another state file loaded") << "load";
+    QTest::newRow("another state set") << "set";
+    QTest::newRow("state closed") << "close";
+}
+
+// Regression: runners kept a plain pointer to the state; replaced or closed while they polled, the next
+// poll read freed memory.
+void TestSimController::stateReplacedOrClosedEndsPolling()
+{
+    QFETCH(QString, change);
+    m_fixture->addSignalPath("sp1");
+    m_fixture->addPdn("pdn1", false);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("board.vevu");
+    QVERIFY(m_fixture->data()->write(file));
+    AnalyzerDataManager manager;
+    QVERIFY(manager.load(file));
+    HostCommands &host = HostCommands::instance();
+    host.setAnswer("Brisel_circuitSim_isBatchSimRunning", yes());
+
+    m_controller->setSimulations({new SimCircuitSignalPath(manager.sharedState(), "sp1"),
+                                  new SimCircuitPdn(manager.sharedState(), "pdn1")});
+    QSignalSpy finished(m_controller.get(), &SimController::finished);
+    m_fixture->captureDebugLines();
+    m_controller->start();
+    QTRY_VERIFY(host.calls("Brisel_circuitSim_isBatchSimRunning").size() >= 2);
+
+    if (change == "load")
+        QVERIFY(manager.load(file));
+    else if (change == "set")
+        manager.setState(new AnalyzerData(*manager.state()));
+    else
+        QVERIFY(manager.close());
+    QTRY_COMPARE(finished.count(), 1);
+
+    QCOMPARE(statuses(), QString("Error,Error"));
+    QCOMPARE(m_fixture->debugLines().count("No analyzer state for sp1: it was replaced or closed"), 1);
+    QCOMPARE(m_fixture->debugLines().count("No analyzer state for pdn1: it was replaced or closed"), 1);
+    QCOMPARE(queuedTestBenches(), QStringList{"brdlib:sp1:schematic"});
+    // No poll after the end.
+    const qsizetype polls = host.calls("Brisel_circuitSim_isBatchSimRunning").size();
+    QTest::qWait(20);
+    QCOMPARE(host.calls("Brisel_circuitSim_isBatchSimRunning").size(), polls);
+    if (manager.state())
+        QVERIFY(!manager.isModified()); // the old runners wrote nothing into the new state
+}
+
+void TestSimController::exceptionEndsTheRunnerInError_data()
+{
+    QTest::addColumn<QString>("function"); // the host command that throws on its first call
+    QTest::newRow("while starting") << "Brisel_designExist";
+    QTest::newRow("while polling") << "Brisel_circuitSim_isBatchSimRunning";
+}
+
+// Regression: an exception in a runner's start or poll went on into the host's event loop.
+void TestSimController::exceptionEndsTheRunnerInError()
+{
+    QFETCH(QString, function);
+    m_fixture->addSignalPath("sp1");
+    m_fixture->addSignalPath("sp2");
+    HostCommands &host = HostCommands::instance();
+    host.setAnswer("Brisel_circuitSim_isBatchSimRunning", no());
+    host.setAnswer("Brisel_circuitSim_isAllQueSucceeded", yes());
+    // Afterwards the command answers as the batch needs: the test bench exists, the batch is over.
+    const Value later = function == "Brisel_designExist" ? yes() : no();
+    int calls = 0;
+    host.setHandler(function, [&calls, later](const QList<Value> &) -> Value {
+        if (calls++ == 0)
+            throw std::runtime_error("host failed");
+        return later;
+    });
+
+    m_controller->setSimulations({new SimCircuitSignalPath(m_fixture->data(), "sp1"),
+                                  new SimCircuitSignalPath(m_fixture->data(), "sp2")});
+    QSignalSpy finished(m_controller.get(), &SimController::finished);
+    QTest::ignoreMessage(QtWarningMsg, "Simulation of sp1 failed: host failed");
+    m_controller->start();
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(statuses(), QString("Error,Finished"));
+    QVERIFY(!m_fixture->data()->signalPathExts.at(0)->success());
+    QVERIFY(m_fixture->data()->signalPathExts.at(1)->success());
 }
 
 QTEST_MAIN(TestSimController)

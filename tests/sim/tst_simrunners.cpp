@@ -205,12 +205,16 @@ void TestSimRunners::weightedSolution_data()
     QTest::addColumn<QString>("failing");     // the step the host makes fail, or empty
     QTest::addColumn<QString>("debugLine");   // the line that names the failing step
     QTest::addColumn<bool>("asksFrequencies");
-    QTest::newRow("succeeds") << "" << "calcWeightedSolution_timer_cb finished" << true;
-    QTest::newRow("copy refused") << "copy" << "failed to copy proj files" << false;
-    QTest::newRow("missing dataset") << "dataset" << "ds2Xml failed" << false;
-    QTest::newRow("empty frequency list") << "frequencies" << "Freq list is empty" << true;
-    QTest::newRow("launch refused") << "launch" << "CircuitSim finished" << true;
-    QTest::newRow("VI mode fails") << "vimode" << "calcWeightedSolution_timer_cb finished" << true;
+    QTest::addColumn<QString>("directories"); // where the dataset and work directories are
+    QTest::newRow("succeeds") << "" << "calcWeightedSolution_timer_cb finished" << true << "";
+    // Regression: the dataset and work directories were converted as Latin-1 and not found.
+    QTest::newRow("succeeds in directories named ud-é and 日本") << "" << "calcWeightedSolution_timer_cb finished"
+                                                            << true << "ud-é/日本/";
+    QTest::newRow("copy refused") << "copy" << "failed to copy proj files" << false << "";
+    QTest::newRow("missing dataset") << "dataset" << "ds2Xml failed" << false << "";
+    QTest::newRow("empty frequency list") << "frequencies" << "Freq list is empty" << true << "";
+    QTest::newRow("launch refused") << "launch" << "CircuitSim finished" << true << "";
+    QTest::newRow("VI mode fails") << "vimode" << "calcWeightedSolution_timer_cb finished" << true << "";
 }
 
 void TestSimRunners::weightedSolution()
@@ -218,10 +222,11 @@ void TestSimRunners::weightedSolution()
     QFETCH(QString, failing);
     QFETCH(QString, debugLine);
     QFETCH(bool, asksFrequencies);
+    QFETCH(QString, directories);
 
     m_fixture->addPdn("pdn1", true);
-    const QString datasets = m_dir->filePath("data") + "/";
-    const QString workDir = m_dir->filePath("weighted");
+    const QString datasets = m_dir->filePath(directories + "data") + "/";
+    const QString workDir = m_dir->filePath(directories + "weighted");
     QDir().mkpath(datasets);
     QDir().mkpath(workDir);
     if (failing != "dataset")

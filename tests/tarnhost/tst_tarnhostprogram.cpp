@@ -60,6 +60,23 @@ void tst_TarnHostProgram::runs_data()
                       "print(tarnhost_children(\"\"), tarnhost_property(\"tarnhost_mainWindow\", \"windowTitle\"));\n"
                       "print(tarnhost_grab(\"tarnhost_mainWindow\", \"DIR/main.png\"));\n")
         << QByteArray() << 0 << QByteArray("list(\"tarnhost_mainWindow\") \"tarnhost\"\nTRUE\n") << QString();
+    // Regression: -e read its text as Latin-1 and printing encoded strings a second time ("é" came out as "Ã©").
+    QTest::newRow("-e keeps UTF-8 text") << QStringList{"-e", "list(\"é\", \"日本\")"} << QByteArray() << QByteArray()
+                                         << 0 << QByteArray("list(\"é\", \"日本\")\n") << QString();
+    QTest::newRow("script prints UTF-8 text once") << QStringList{"SCRIPT"} << QByteArray("print(\"é\", \"日本\");\n")
+                                                   << QByteArray() << 0 << QByteArray("\"é\" \"日本\"\n") << QString();
+    QTest::newRow("prompt keeps UTF-8 text") << QStringList() << QByteArray() << QByteArray("\"é日本\"\n") << 0
+                                             << QByteArray("\"é日本\"\n") << QString();
+    // Regression: a carriage return was no escape of the language, so a name holding one could not be sent.
+    QTest::newRow("carriage return escape") << QStringList{"-e", "\"a\\rb\""} << QByteArray() << QByteArray() << 0
+                                            << QByteArray("\"a\\rb\"\n") << QString();
+    // Regression: printing and releasing a list nested 300,000 deep at run time overflowed the stack.
+    const int depth = 300000;
+    QTest::newRow("list nested 300,000 deep at run time")
+        << QStringList{"SCRIPT"}
+        << QByteArray("x = NULL;\n") + QByteArray("x = list(x);\n").repeated(depth) + "print(x);\nx = NULL;\nprint(x);\n"
+        << QByteArray() << 0
+        << QByteArray("list(").repeated(depth) + "NULL" + QByteArray(")").repeated(depth) + "\nNULL\n" << QString();
     QTest::newRow("prompt prints each result and goes on after an error")
         << QStringList() << QByteArray() << QByteArray("x = 2\n\nlist(x,\nlist(x, TRUE)\n") << 0
         << QByteArray("2\nlist(2, TRUE)\n") << "<stdin>:1:8: expected a value";

@@ -1,5 +1,6 @@
 #include "host/tarninterface.h"
 #include "tarnhost/lang/value.h"
+#include "tarnhost/lang/valueobject.h"
 #include "tarnhost/runtime/tarnhostruntime.h"
 
 #include <QtTest>
@@ -26,6 +27,7 @@ private slots:
     void rejectsMalformedText_data();
     void rejectsMalformedText();
     void scriptStatements();
+    void deepValuesPrintAndRelease();
 
 private:
     QStringList m_errors;
@@ -122,6 +124,8 @@ void tst_TarnLanguage::literalReadsBack_data()
     QTest::newRow("negative real") << Value::real(-2.5e-7);
     QTest::newRow("awkward string") << str("q\"uote\\ back\nnew\ttab //c");
     QTest::newRow("mixed list") << Value::list({Value(), Value::boolean(false), Value::list(), str("x")});
+    QTest::newRow("UTF-8 text") << Value::string(QStringLiteral("é 日本"));
+    QTest::newRow("carriage return") << str("a\rb");
 }
 
 // A printed value must read back as the same value, so that results can be pasted into scripts.
@@ -143,6 +147,9 @@ void tst_TarnLanguage::literalText_data()
     QTest::newRow("real shortest") << Value::real(2.5) << "2.5";
     QTest::newRow("string escapes") << str("a\"b\\c\n") << R"("a\"b\\c\n")";
     QTest::newRow("list") << Value::list({Value::integer(1), str("x"), Value::list()}) << R"(list(1, "x", list()))";
+    // Regression: the bytes of a UTF-8 string were printed as Latin-1 characters, encoding them twice.
+    QTest::newRow("UTF-8 text printed as it is") << Value::string(QStringLiteral("é日本")) << QStringLiteral("\"é日本\"");
+    QTest::newRow("carriage return escaped") << str("a\rb") << R"("a\rb")";
 }
 
 void tst_TarnLanguage::literalText()
@@ -206,6 +213,28 @@ void tst_TarnLanguage::scriptStatements()
     QVERIFY2(m_errors.first().startsWith(QLatin1String("tarnhost: s.tarn:1:13: ")), qPrintable(m_errors.first()));
     QCOMPARE(runtime.evaluate(QByteArray("before")), Value::integer(1));
     QVERIFY(!runtime.run("after", QString(), nullptr));
+}
+
+// Regression: printing or releasing a list nested hundreds of thousands deep overflowed the stack.
+void tst_TarnLanguage::deepValuesPrintAndRelease()
+{
+    const int live = tarnhost::ValueObject::liveCount();
+    const int depth = 300000;
+    {
+        Value deep = Value::integer(7);
+        for (int i = 0; i < depth; ++i)
+            deep = Value::list({deep, Value::boolean(true)});
+        const QString literal = deep.literal();
+        QCOMPARE(literal.size(), qsizetype(depth) * qsizetype(QStringLiteral("list(, TRUE)").size()) + 1);
+        QCOMPARE(literal.indexOf(QStringLiteral("list(7, TRUE), TRUE), TRUE)")), qsizetype(depth - 1) * 5);
+        QVERIFY(literal.endsWith(QStringLiteral(", TRUE), TRUE), TRUE)")));
+
+        // A list shared by a copy stays whole when the first one goes.
+        Value copy = deep;
+        deep = Value();
+        QCOMPARE(copy.toList().size(), 2);
+    }
+    QCOMPARE(tarnhost::ValueObject::liveCount(), live);
 }
 
 QTEST_GUILESS_MAIN(tst_TarnLanguage)
