@@ -503,7 +503,7 @@ void tst_TarnhostGui::properties()
         QCOMPARE(answer.literal().toUtf8(), written);
     }
     const Value now = eval("tarnhost_property(\"" + path + "\", \"" + name + "\")");
-    QCOMPARE(QString::fromLatin1(now.literal().toLatin1()), QString::fromLatin1(read));
+    QCOMPARE(now.literal().toUtf8(), read);
     QCOMPARE(m_errors, QStringList());
     if (path == "testMain/nameEdit" && name == "text")
         QCOMPARE(m_nameEdit->text(), QString::fromUtf8(QByteArray(read).mid(1).chopped(1)));
