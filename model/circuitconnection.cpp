@@ -198,7 +198,7 @@ bool CircuitConnection::removeComponent(const QString &name)
     return true;
 }
 
-bool CircuitConnection::replaceComponent(const QString &name, int type, const QString &cellName)
+bool CircuitConnection::replaceComponent(const QString &name, int type, const QString &cellName, int pinCount)
 {
     const SharedComponentP component = findComponent(name);
     if (!component) {
@@ -212,7 +212,7 @@ bool CircuitConnection::replaceComponent(const QString &name, int type, const QS
         qDebug().noquote() << QStringLiteral("Removing %1 failed ").arg(name);
         return false;
     }
-    const SharedComponentP replacement = addComponent(type, name, int(nets.size()), cellName);
+    const SharedComponentP replacement = addComponent(type, name, pinCount > 0 ? pinCount : int(nets.size()), cellName);
     if (!replacement)
         return false;
     for (qsizetype i = 0; i < nets.size() && i < replacement->terms.size(); ++i) {

@@ -44,8 +44,9 @@ public:
     SharedComponentP addEmModelComponent(const Cell &cell, const QList<QStringList> &groupedPinInfo);
     // Removes every component of that name; the ground is never removed.
     bool removeComponent(const QString &name);
-    // Gives the component a new kind and cell, keeping it on the nets it was on.
-    bool replaceComponent(const QString &name, int type, const QString &cellName);
+    // Gives the component a new kind and cell, keeping it on the nets it was on. pinCount > 0 gives it
+    // that many terms (the first ones keep their nets, further ones get nets of their own).
+    bool replaceComponent(const QString &name, int type, const QString &cellName, int pinCount = -1);
 
     QString emComponentName() const;
     bool connectTerms(const QString &componentA, const QString &termA, const QString &componentB,
