@@ -71,8 +71,6 @@ PinConnectionEditor::PinConnectionEditor(QWidget *parent)
     connect(m_ui->treeView_UnconnectedPins, &PinConnectionUnconnectedPinsView::pinSelected, this,
             &PinConnectionEditor::crossProbeToLayout);
     connect(m_pinsModel, &PinConnectionUnconnectedPinsModel::instNameSet, this, &PinConnectionEditor::setInstNameLabel);
-    connect(m_pinsModel, &PinConnectionUnconnectedPinsModel::instNameSet, m_pinsFilter,
-            &PinViewFilterModel::resetFilter);
     for (QPushButton *button : {m_ui->pushButton, m_ui->pushButton_2, m_ui->pushButton_3, m_ui->pushButton_4,
                                 m_ui->pushButton_5})
         connect(button, &QPushButton::clicked, this, &PinConnectionEditor::addInstanceToolBar);

@@ -215,6 +215,7 @@ void PinConnectionView::dragMoveEvent(QDragMoveEvent *event)
     switch (level) {
     case PinConnectionModel::TermLevel:
         qDebug() << "Not handled drop";
+        event->ignore(); // the base class accepts only what the model takes, and it takes no drops
         QTreeView::dragMoveEvent(event);
         break;
     case PinConnectionModel::InstanceLevel:
@@ -263,6 +264,7 @@ void PinConnectionView::dropEvent(QDropEvent *event)
         break;
     case PinConnectionModel::TermLevel:
         qDebug() << "Not handled drop";
+        event->ignore(); // the base class leaves a drop it does not take as it found it
         QTreeView::dropEvent(event);
         break;
     case PinConnectionModel::ConnectionLevel: {

@@ -45,6 +45,18 @@ PinViewFilterModel::PinViewFilterModel(QObject *parent)
 
 PinViewFilterModel::~PinViewFilterModel() = default;
 
+void PinViewFilterModel::setSourceModel(QAbstractItemModel *model)
+{
+    if (auto *old = qobject_cast<PinConnectionUnconnectedPinsModel *>(sourceModel()))
+        disconnect(old, nullptr, this, nullptr);
+    QSortFilterProxyModel::setSourceModel(model);
+    if (auto *pins = qobject_cast<PinConnectionUnconnectedPinsModel *>(model)) {
+        connect(pins, &PinConnectionUnconnectedPinsModel::instNameSet, this, &PinViewFilterModel::resetFilter);
+        connect(pins, &QAbstractItemModel::modelReset, this, &PinViewFilterModel::resetFilter);
+    }
+    resetFilter();
+}
+
 void PinViewFilterModel::setCircuitConnection(const SharedCircuitConnectionP &connection)
 {
     m_connection = connection;

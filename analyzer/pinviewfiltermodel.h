@@ -23,6 +23,9 @@ public:
     explicit PinViewFilterModel(QObject *parent = nullptr);
     ~PinViewFilterModel() override;
 
+    // Follows the pins model's shown instance and rows.
+    void setSourceModel(QAbstractItemModel *sourceModel) override;
+
     void setCircuitConnection(const SharedCircuitConnectionP &connection);
     bool showConnectedPins() const { return m_showConnectedPins; }
     void setShowConnectedPins(bool show);
