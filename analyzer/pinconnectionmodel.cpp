@@ -179,8 +179,11 @@ bool PinConnectionModel::connectTerm(const QString &instName, int termNumber, co
     if (!term)
         return false;
     bool wired = false;
-    for (const QString &token : tokens)
-        wired = wire(instName, term->name, token) || wired;
+    {
+        CircuitConnection::EditBatch batch(*m_connection);
+        for (const QString &token : tokens)
+            wired = wire(instName, term->name, token) || wired;
+    }
     if (wired)
         update();
     return wired;
@@ -192,18 +195,23 @@ QStringList PinConnectionModel::terminatePins(const QStringList &tokens, const T
     if (!m_connection)
         return added;
     bool changed = false;
-    for (const QString &token : tokens) {
-        Token pin;
-        if (!splitToken(token, &pin))
-            continue;
-        if (termination.isShort()) {
-            changed = m_connection->connectTerms(pin.instance, pin.term, GroundComponentName, DefaultTermName, false)
-                || changed;
-        } else if (const SharedComponentP component =
-                       addComponent(ComponentSMD, termination.baseName, termination.cellName, {{token}, {groundToken()}},
-                                    termination.parameterName, termination.value)) {
-            added.append(component->name);
-            changed = true;
+    {
+        CircuitConnection::EditBatch batch(*m_connection);
+        const QString ground = groundToken();
+        for (const QString &token : tokens) {
+            Token pin;
+            if (!splitToken(token, &pin))
+                continue;
+            if (termination.isShort()) {
+                changed = m_connection->connectTerms(pin.instance, pin.term, GroundComponentName, DefaultTermName,
+                                                     false)
+                    || changed;
+            } else if (const SharedComponentP component =
+                           addComponent(ComponentSMD, termination.baseName, termination.cellName, {{token}, {ground}},
+                                        termination.parameterName, termination.value)) {
+                added.append(component->name);
+                changed = true;
+            }
         }
     }
     if (changed)
@@ -229,8 +237,11 @@ bool PinConnectionModel::disconnect(const QModelIndexList &indexes)
         }
     }
     bool changed = false;
-    for (const Token &term : std::as_const(moved))
-        changed = m_connection->disconnectTerm(term.instance, term.term, false) || changed;
+    {
+        CircuitConnection::EditBatch batch(*m_connection);
+        for (const Token &term : std::as_const(moved))
+            changed = m_connection->disconnectTerm(term.instance, term.term, false) || changed;
+    }
     if (changed)
         update();
     return changed;
@@ -253,10 +264,13 @@ bool PinConnectionModel::connectToGround(const QModelIndexList &indexes)
             terms.append(own);
     }
     bool changed = false;
-    for (const Token &term : std::as_const(terms)) {
-        m_connection->disconnectTerm(term.instance, term.term, false);
-        changed = m_connection->connectTerms(term.instance, term.term, GroundComponentName, DefaultTermName, false)
-            || changed;
+    {
+        CircuitConnection::EditBatch batch(*m_connection);
+        for (const Token &term : std::as_const(terms)) {
+            m_connection->disconnectTerm(term.instance, term.term, false);
+            changed = m_connection->connectTerms(term.instance, term.term, GroundComponentName, DefaultTermName, false)
+                || changed;
+        }
     }
     if (!terms.isEmpty())
         update();
@@ -267,8 +281,11 @@ bool PinConnectionModel::removeInstances(const QStringList &names)
 {
     if (!m_connection || names.isEmpty())
         return false;
-    for (const QString &name : names)
-        m_connection->removeComponent(name);
+    {
+        CircuitConnection::EditBatch batch(*m_connection);
+        for (const QString &name : names)
+            m_connection->removeComponent(name);
+    }
     update();
     return true;
 }
@@ -383,6 +400,7 @@ SharedComponentP PinConnectionModel::addComponent(int kind, const QString &name,
 {
     if (!m_connection)
         return {};
+    CircuitConnection::EditBatch batch(*m_connection);
     const SharedComponentP component =
         m_connection->addComponent(kind, name, int(tokenLists.size()), cellName);
     if (component) {

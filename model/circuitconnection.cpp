@@ -111,6 +111,9 @@ bool CircuitConnection::addNet(const SharedNetP &net)
             return false;
     }
     m_nets.append(net);
+    if (m_batchIndex && !m_batchIndex->contains(net->name))
+        m_batchIndex->insert(net->name, net);
+    m_batchNetCounter = 0; // its name may raise the highest number in use
     return true;
 }
 
@@ -120,10 +123,16 @@ bool CircuitConnection::addComponent(const SharedComponentP &component)
         if (present == component || present->name == component->name)
             return false;
     }
-    NetIndex index = indexNets(m_nets);
-    connectComponentTerms(*component, index);
+    if (m_batchDepth > 0) {
+        if (!m_batchIndex)
+            m_batchIndex = indexNets(m_nets);
+        connectComponentTerms(*component, *m_batchIndex);
+    } else {
+        NetIndex index = indexNets(m_nets);
+        connectComponentTerms(*component, index);
+    }
     m_components.append(component);
-    refreshTermNames();
+    termNamesChanged();
     return true;
 }
 
@@ -194,7 +203,7 @@ bool CircuitConnection::removeComponent(const QString &name)
     if (name != GroundComponentName) {
         m_components.removeIf([&name](const SharedComponentP &component) { return component->name == name; });
     }
-    refreshTermNames();
+    termNamesChanged();
     return true;
 }
 
@@ -219,7 +228,7 @@ bool CircuitConnection::replaceComponent(const QString &name, int type, const QS
         if (nets.at(i))
             replacement->terms.at(i)->setNet(nets.at(i));
     }
-    refreshTermNames();
+    termNamesChanged();
     return true;
 }
 
@@ -269,7 +278,7 @@ bool CircuitConnection::connectTerms(const QString &componentA, const QString &t
             }
         }
     }
-    refreshTermNames();
+    termNamesChanged();
     return true;
 }
 
@@ -290,7 +299,7 @@ bool CircuitConnection::disconnectTerm(const QString &component, const QString &
             }
         }
     }
-    refreshTermNames();
+    termNamesChanged();
     return true;
 }
 
@@ -443,18 +452,53 @@ void CircuitConnection::connectComponentTerms(const Component &component, NetInd
 
 SharedNetP CircuitConnection::newNet(int *counter)
 {
-    // Within one edit the next free counter only grows, so a large model need not rescan all names per net.
+    // Within one edit, or one batch of edits, the next free counter only grows, so a large model need not
+    // rescan all names per net.
+    int *running = m_batchDepth > 0 ? &m_batchNetCounter : counter;
+    if (m_batchDepth > 0 && !m_batchIndex)
+        m_batchIndex = indexNets(m_nets);
     QString name;
-    if (counter && *counter > 0) {
-        name = NetBaseName + QStringLiteral("%1").arg(++*counter, 3, 10, QLatin1Char('0'));
-    } else {
+    if (running && *running > 0)
+        name = NetBaseName + QStringLiteral("%1").arg(++*running, 3, 10, QLatin1Char('0'));
+    if (name.isEmpty() || (m_batchIndex && m_batchIndex->contains(name))) {
         name = uniqueNetName();
-        if (counter)
-            *counter = name.mid(NetBaseName.size()).toInt();
+        if (running) {
+            bool ok = false;
+            const int number = name.mid(NetBaseName.size()).toInt(&ok);
+            *running = ok ? number : 0;
+        }
     }
     auto net = std::make_shared<Net>(name, 0, true);
     m_nets.append(net);
+    if (m_batchIndex)
+        m_batchIndex->insert(name, net);
     return net;
+}
+
+void CircuitConnection::termNamesChanged()
+{
+    if (m_batchDepth > 0)
+        m_termNamesStale = true;
+    else
+        refreshTermNames();
+}
+
+CircuitConnection::EditBatch::EditBatch(CircuitConnection &connection)
+    : m_connection(connection)
+{
+    ++m_connection.m_batchDepth;
+}
+
+CircuitConnection::EditBatch::~EditBatch()
+{
+    if (--m_connection.m_batchDepth > 0)
+        return;
+    m_connection.m_batchIndex.reset();
+    m_connection.m_batchNetCounter = 0;
+    if (m_connection.m_termNamesStale) {
+        m_connection.m_termNamesStale = false;
+        m_connection.refreshTermNames();
+    }
 }
 
 } // namespace brisel

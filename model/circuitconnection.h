@@ -7,6 +7,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <optional>
+
 QT_BEGIN_NAMESPACE
 class QDomDocument;
 class QDomElement;
@@ -68,6 +70,21 @@ public:
 
     void refreshTermNames();
 
+    // Holds back the bookkeeping of a series of edits until the outermost batch ends: the nets' termNames
+    // are refreshed once at its end, new nets are named from one running counter, and nets are found in
+    // one index, so that wiring many pins costs no pass over the whole circuit per pin.
+    class EditBatch
+    {
+    public:
+        explicit EditBatch(CircuitConnection &connection);
+        ~EditBatch();
+        EditBatch(const EditBatch &) = delete;
+        EditBatch &operator=(const EditBatch &) = delete;
+
+    private:
+        CircuitConnection &m_connection;
+    };
+
     bool operator==(const CircuitConnection &other) const;
     bool operator!=(const CircuitConnection &other) const { return !(*this == other); }
 
@@ -76,10 +93,18 @@ private:
     void connectComponentTerms(const Component &component, NetIndex &index);
     // A fresh Signal net named uniqueNetName(), appended; counter carries the number between calls of one edit.
     SharedNetP newNet(int *counter = nullptr);
+    // Refreshes the nets' termNames now, or at the end of the current batch.
+    void termNamesChanged();
 
     NetC m_nets;
     ComponentC m_components;
     QString m_name;
+    // Batch state: depth of nested batches, whether termNames wait for a refresh, the running net number
+    // (0: not known yet) and the nets by name.
+    int m_batchDepth = 0;
+    bool m_termNamesStale = false;
+    int m_batchNetCounter = 0;
+    std::optional<NetIndex> m_batchIndex;
 };
 
 } // namespace brisel
