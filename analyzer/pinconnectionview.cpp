@@ -105,7 +105,7 @@ void PinConnectionView::selectInstances(const QStringList &names)
         if (!index.isValid())
             continue;
         selection.select(index, index.siblingAtColumn(model()->columnCount(index.parent()) - 1));
-        expand(index);
+        expandRecursively(index);
         if (!first.isValid())
             first = index;
     }

@@ -31,7 +31,7 @@ public:
     QAction *removeAction() const { return m_removeAction; }
     QAction *editValueAction() const { return m_editValueAction; }
     QAction *connectToGndAction() const { return m_connectToGndAction; }
-    // Selects the rows of these instances, opened, and shows the first.
+    // Selects the rows of these instances, opened all the way down, and shows the first.
     void selectInstances(const QStringList &names);
 
 signals:

@@ -38,6 +38,7 @@ void SearchFilter::setColumns(int n)
     setColumnCount(n);
     for (int column = 0; column < n; ++column) {
         auto *edit = new SearchLineEdit(this);
+        edit->setObjectName(QStringLiteral("searchLineEdit_%1").arg(column)); // scripts find the fields by name
         edit->setFrame(true);
         setCellWidget(0, column, edit);
         connect(edit, &QLineEdit::textChanged, m_mapper, qOverload<>(&QSignalMapper::map));
