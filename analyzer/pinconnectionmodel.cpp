@@ -43,6 +43,13 @@ bool splitToken(const QString &token, Token *result)
     return true;
 }
 
+// The instance and term a term or connection row belongs to.
+Token termOfRow(const QModelIndex &index)
+{
+    return {index.data(PinConnectionModel::InstanceNameRole).toString(),
+            index.data(PinConnectionModel::TermNameRole).toString()};
+}
+
 bool isRemovableKind(int kind)
 {
     return kind != ComponentSTerm && kind != ComponentEMTop && kind != ComponentGnd;
@@ -227,7 +234,7 @@ bool PinConnectionModel::disconnect(const QModelIndexList &indexes)
     QList<Token> moved;
     for (const QModelIndex &index : indexes) {
         const int level = index.data(LevelRole).toInt();
-        const Token own{index.data(InstanceNameRole).toString(), index.data(TermNameRole).toString()};
+        const Token own = termOfRow(index);
         Token other;
         if (level == TermLevel) {
             moved.append(own);
@@ -254,7 +261,7 @@ bool PinConnectionModel::connectToGround(const QModelIndexList &indexes)
     QList<Token> terms;
     for (const QModelIndex &index : indexes) {
         const int level = index.data(LevelRole).toInt();
-        const Token own{index.data(InstanceNameRole).toString(), index.data(TermNameRole).toString()};
+        const Token own = termOfRow(index);
         if ((level != TermLevel && level != ConnectionLevel) || own.instance == GroundComponentName)
             continue;
         bool seen = false;

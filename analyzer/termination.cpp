@@ -26,28 +26,28 @@ QString Termination::instanceName() const
 
 Termination makeTermination(int type, double number, double imaginary)
 {
+    // The lumped types: parameter, unit, the factor from the dialog's unit to the stored one, cell, base name.
+    struct Lumped
+    {
+        const char *parameter;
+        const char *unit;
+        double factor;
+        const QString &cell;
+        const char *base;
+    };
+    const Lumped lumped[] = {{"R", "Ohm", 1.0, ResistorCellName, "R"},
+                             {"L", "H", 1e-9, InductorCellName, "L"},
+                             {"C", "F", 1e-12, CapacitorCellName, "C"}};
+
     Termination t;
     t.type = type;
-    switch (type) {
-    case TerminationLumpedR:
-        t.parameterName = QStringLiteral("R");
-        t.value = QStringLiteral("%1 %2").arg(number).arg(QStringLiteral("Ohm"));
-        t.cellName = ResistorCellName;
-        t.baseName = QStringLiteral("R");
-        break;
-    case TerminationLumpedL:
-        t.parameterName = QStringLiteral("L");
-        t.value = QStringLiteral("%1 %2").arg(number * 1e-9).arg(QStringLiteral("H"));
-        t.cellName = InductorCellName;
-        t.baseName = QStringLiteral("L");
-        break;
-    case TerminationLumpedC:
-        t.parameterName = QStringLiteral("C");
-        t.value = QStringLiteral("%1 %2").arg(number * 1e-12).arg(QStringLiteral("F"));
-        t.cellName = CapacitorCellName;
-        t.baseName = QStringLiteral("C");
-        break;
-    case TerminationRealImag:
+    if (type >= TerminationLumpedR && type <= TerminationLumpedC) {
+        const Lumped &kind = lumped[type];
+        t.parameterName = QLatin1String(kind.parameter);
+        t.value = QStringLiteral("%1 %2").arg(number * kind.factor).arg(QLatin1String(kind.unit));
+        t.cellName = kind.cell;
+        t.baseName = QLatin1String(kind.base);
+    } else if (type == TerminationRealImag) {
         t.parameterName = QStringLiteral("Z[1,1]");
         t.value = QStringLiteral("%1%2%3*j")
                       .arg(number)
@@ -55,10 +55,8 @@ Termination makeTermination(int type, double number, double imaginary)
                       .arg(std::fabs(imaginary));
         t.cellName = ImpedanceCellName;
         t.baseName = QStringLiteral("Z1P");
-        break;
-    default:
+    } else {
         t.type = TerminationShort;
-        break;
     }
     return t;
 }

@@ -93,6 +93,9 @@ double median(std::vector<double> values)
 
 int main(int argc, char *argv[])
 {
+    // Models only, no window: no display needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const SharedDesignP design = fixture::makeBoard(ports());
     const SharedCircuitConnectionP base = fixture::pdnCircuit(*design);
