@@ -206,8 +206,9 @@ QStringList PinConnectionModel::terminatePins(const QStringList &tokens, const T
         CircuitConnection::EditBatch batch(*m_connection);
         const QString ground = groundToken();
         for (const QString &token : tokens) {
+            // A pin the circuit does not have would get a termination left open at one end.
             Token pin;
-            if (!splitToken(token, &pin))
+            if (!splitToken(token, &pin) || !m_connection->findComponentTerm(pin.instance, pin.term))
                 continue;
             if (termination.isShort()) {
                 changed = m_connection->connectTerms(pin.instance, pin.term, GroundComponentName, DefaultTermName,

@@ -205,7 +205,8 @@ void TestPinConnectionModel::terminatePins()
     const Termination termination = makeTermination(type, type == TerminationRealImag ? 50 : type == 0 ? 50 : 1);
     const QStringList pins{"board:P1", "board:P2", "board:P10"};
     QSignalSpy updated(m_model.get(), &PinConnectionModel::treeUpdated);
-    QCOMPARE(m_model->terminatePins(pins, termination), instances);
+    // Regression: a pin the EM model does not have got a termination open at one end.
+    QCOMPARE(m_model->terminatePins(QStringList(pins) << "board:NOPE", termination), instances);
     QCOMPARE(updated.count(), 1);
     for (int i = 0; i < pins.size(); ++i) {
         const QString pinRow = "board/" + QString::number(i + 1);
