@@ -114,6 +114,9 @@ bool CircuitConnection::addNet(const SharedNetP &net)
             return false;
     }
     m_nets.append(net);
+    if (m_batchIndex && !m_batchIndex->contains(net->name))
+        m_batchIndex->insert(net->name, net);
+    m_batchNetCounter = 0; // its name may raise the highest number in use
     return true;
 }
 
@@ -123,10 +126,16 @@ bool CircuitConnection::addComponent(const SharedComponentP &component)
         if (present == component || present->name == component->name)
             return false;
     }
-    NetIndex index = indexNets(m_nets);
-    connectComponentTerms(*component, index);
+    if (m_batchDepth > 0) {
+        if (!m_batchIndex)
+            m_batchIndex = indexNets(m_nets);
+        connectComponentTerms(*component, *m_batchIndex);
+    } else {
+        NetIndex index = indexNets(m_nets);
+        connectComponentTerms(*component, index);
+    }
     m_components.append(component);
-    refreshTermNames();
+    termNamesChanged();
     return true;
 }
 
@@ -197,11 +206,11 @@ bool CircuitConnection::removeComponent(const QString &name)
     if (name != GroundComponentName) {
         m_components.removeIf([&name](const SharedComponentP &component) { return component->name == name; });
     }
-    refreshTermNames();
+    termNamesChanged();
     return true;
 }
 
-bool CircuitConnection::replaceComponent(const QString &name, int type, const QString &cellName)
+bool CircuitConnection::replaceComponent(const QString &name, int type, const QString &cellName, int pinCount)
 {
     const SharedComponentP component = findComponent(name);
     if (!component) {
@@ -215,14 +224,14 @@ bool CircuitConnection::replaceComponent(const QString &name, int type, const QS
         qDebug().noquote() << QStringLiteral("Removing %1 failed ").arg(name);
         return false;
     }
-    const SharedComponentP replacement = addComponent(type, name, int(nets.size()), cellName);
+    const SharedComponentP replacement = addComponent(type, name, pinCount > 0 ? pinCount : int(nets.size()), cellName);
     if (!replacement)
         return false;
     for (qsizetype i = 0; i < nets.size() && i < replacement->terms.size(); ++i) {
         if (nets.at(i))
             replacement->terms.at(i)->setNet(nets.at(i));
     }
-    refreshTermNames();
+    termNamesChanged();
     return true;
 }
 
@@ -272,7 +281,7 @@ bool CircuitConnection::connectTerms(const QString &componentA, const QString &t
             }
         }
     }
-    refreshTermNames();
+    termNamesChanged();
     return true;
 }
 
@@ -293,7 +302,7 @@ bool CircuitConnection::disconnectTerm(const QString &component, const QString &
             }
         }
     }
-    refreshTermNames();
+    termNamesChanged();
     return true;
 }
 
@@ -446,20 +455,54 @@ void CircuitConnection::connectComponentTerms(const Component &component, NetInd
 
 SharedNetP CircuitConnection::newNet(int *counter)
 {
-    // Within one edit the next free counter only grows, so a large model need not rescan all names per net.
-    // Up to the largest int, a counter name in use would have been counted by uniqueName; past it, it might
-    // not, so every name is looked for again.
+    // Within one edit, or one batch of edits, the next free counter only grows, so a large model need not
+    // rescan all names per net. Up to the largest int, a counter name in use would have been counted by
+    // uniqueName; past it, it might not, so every name is looked for again.
+    int *running = m_batchDepth > 0 ? &m_batchNetCounter : counter;
+    if (m_batchDepth > 0 && !m_batchIndex)
+        m_batchIndex = indexNets(m_nets);
     QString name;
-    if (counter && *counter > 0 && *counter < std::numeric_limits<int>::max()) {
-        name = NetBaseName + QStringLiteral("%1").arg(++*counter, 3, 10, QLatin1Char('0'));
-    } else {
+    if (running && *running > 0 && *running < std::numeric_limits<int>::max())
+        name = NetBaseName + QStringLiteral("%1").arg(++*running, 3, 10, QLatin1Char('0'));
+    if (name.isEmpty() || (m_batchIndex && m_batchIndex->contains(name))) {
         name = uniqueNetName();
-        if (counter)
-            *counter = name.mid(NetBaseName.size()).toInt();
+        if (running) {
+            bool ok = false;
+            const int number = name.mid(NetBaseName.size()).toInt(&ok);
+            *running = ok ? number : 0;
+        }
     }
     auto net = std::make_shared<Net>(name, 0, true);
     m_nets.append(net);
+    if (m_batchIndex)
+        m_batchIndex->insert(name, net);
     return net;
+}
+
+void CircuitConnection::termNamesChanged()
+{
+    if (m_batchDepth > 0)
+        m_termNamesStale = true;
+    else
+        refreshTermNames();
+}
+
+CircuitConnection::EditBatch::EditBatch(CircuitConnection &connection)
+    : m_connection(connection)
+{
+    ++m_connection.m_batchDepth;
+}
+
+CircuitConnection::EditBatch::~EditBatch()
+{
+    if (--m_connection.m_batchDepth > 0)
+        return;
+    m_connection.m_batchIndex.reset();
+    m_connection.m_batchNetCounter = 0;
+    if (m_connection.m_termNamesStale) {
+        m_connection.m_termNamesStale = false;
+        m_connection.refreshTermNames();
+    }
 }
 
 } // namespace brisel

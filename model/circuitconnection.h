@@ -7,6 +7,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <optional>
+
 QT_BEGIN_NAMESPACE
 class QDomDocument;
 class QDomElement;
@@ -44,8 +46,9 @@ public:
     SharedComponentP addEmModelComponent(const Cell &cell, const QList<QStringList> &groupedPinInfo);
     // Removes every component of that name; the ground is never removed.
     bool removeComponent(const QString &name);
-    // Gives the component a new kind and cell, keeping it on the nets it was on.
-    bool replaceComponent(const QString &name, int type, const QString &cellName);
+    // Gives the component a new kind and cell, keeping it on the nets it was on. pinCount > 0 gives it
+    // that many terms (the first ones keep their nets, further ones get nets of their own).
+    bool replaceComponent(const QString &name, int type, const QString &cellName, int pinCount = -1);
 
     QString emComponentName() const;
     bool connectTerms(const QString &componentA, const QString &termA, const QString &componentB,
@@ -67,6 +70,21 @@ public:
 
     void refreshTermNames();
 
+    // Holds back the bookkeeping of a series of edits until the outermost batch ends: the nets' termNames
+    // are refreshed once at its end, new nets are named from one running counter, and nets are found in
+    // one index, so that wiring many pins costs no pass over the whole circuit per pin.
+    class EditBatch
+    {
+    public:
+        explicit EditBatch(CircuitConnection &connection);
+        ~EditBatch();
+        EditBatch(const EditBatch &) = delete;
+        EditBatch &operator=(const EditBatch &) = delete;
+
+    private:
+        CircuitConnection &m_connection;
+    };
+
     bool operator==(const CircuitConnection &other) const;
     bool operator!=(const CircuitConnection &other) const { return !(*this == other); }
 
@@ -75,10 +93,18 @@ private:
     void connectComponentTerms(const Component &component, NetIndex &index);
     // A fresh Signal net named uniqueNetName(), appended; counter carries the number between calls of one edit.
     SharedNetP newNet(int *counter = nullptr);
+    // Refreshes the nets' termNames now, or at the end of the current batch.
+    void termNamesChanged();
 
     NetC m_nets;
     ComponentC m_components;
     QString m_name;
+    // Batch state: depth of nested batches, whether termNames wait for a refresh, the running net number
+    // (0: not known yet) and the nets by name.
+    int m_batchDepth = 0;
+    bool m_termNamesStale = false;
+    int m_batchNetCounter = 0;
+    std::optional<NetIndex> m_batchIndex;
 };
 
 } // namespace brisel

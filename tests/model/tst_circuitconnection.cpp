@@ -78,6 +78,7 @@ private slots:
     void replaceComponent();
     void replaceGroundIsRefused();
     void replaceMissingComponent();
+    void editBatch();
 
     void queries();
     void copyIsDeepAndEqual();
@@ -492,6 +493,45 @@ void TestCircuitConnection::componentParamFromValue()
     QCOMPARE(param.name, QString("R"));
     QCOMPARE(param.value, storedValue);
     QCOMPARE(param.unit, unit);
+}
+
+// A batch of edits ends with the circuit, its net names and its nets' termNames as the same edits give
+// one by one.
+void TestCircuitConnection::editBatch()
+{
+    const auto edit = [](CircuitConnection &cc) {
+        cc.addComponent(ComponentSMD, "R", 2, ResistorCellName);
+        cc.connectTerms("R001", "P1", "C", "P1", false);
+        cc.connectTerms("R001", "P2", GroundComponentName, DefaultTermName, false);
+        cc.addNet(std::make_shared<Net>("net020", 0, true));
+        cc.disconnectTerm("C", "P1", false);
+        cc.addComponent(ComponentSMD, "L2", 3, InductorCellName);
+        cc.removeComponent("L");
+        cc.replaceComponent("R", ComponentSMD, CapacitorCellName, 3);
+    };
+    const auto single = makeCircuit();
+    edit(*single);
+    const auto batched = makeCircuit();
+    {
+        CircuitConnection::EditBatch outer(*batched);
+        {
+            CircuitConnection::EditBatch inner(*batched);
+            edit(*batched);
+        }
+        batched->addComponent(ComponentSMD, "X", 1, ResistorCellName);
+        QVERIFY(listedTerms(*batched) != listedTerms(*single)); // refreshed only when the outer batch ends
+    }
+    single->addComponent(ComponentSMD, "X", 1, ResistorCellName);
+    QCOMPARE(*batched, *single);
+    QStringList singleNets;
+    QStringList batchedNets;
+    for (const SharedNetP &net : single->nets())
+        singleNets << net->name;
+    for (const SharedNetP &net : batched->nets())
+        batchedNets << net->name;
+    QCOMPARE(batchedNets, singleNets);
+    QCOMPARE(batchedNets.removeDuplicates(), 0);
+    QCOMPARE(listedTerms(*batched), listedTerms(*single));
 }
 
 QTEST_GUILESS_MAIN(TestCircuitConnection)
