@@ -10,6 +10,8 @@ QMessageBox *createWaitBox(const QString &text, QWidget *parent)
     auto *box = new QMessageBox(QMessageBox::Information, QApplication::translate("brisel::EMSetupWizard",
                                                                                   "ZI/DE Ruzuzozi Setup"),
                                 text, QMessageBox::NoButton, parent);
+    // Without this a message box adds an Ok button of its own when shown.
+    box->setStandardButtons(QMessageBox::NoButton);
     box->setWindowModality(Qt::NonModal);
     return box;
 }
@@ -24,7 +26,8 @@ void beginWait(QMessageBox *box)
 void endWait(QMessageBox *box)
 {
     QApplication::restoreOverrideCursor();
-    box->close();
+    // A message box without an escape button refuses close().
+    box->hide();
 }
 
 } // namespace brisel

@@ -14,7 +14,7 @@ QMessageBox *createWaitBox(const QString &text, QWidget *parent);
 
 // Shows the box and paints it at once, since the host is about to block the event loop; pushes the wait cursor.
 void beginWait(QMessageBox *box);
-// Pops the wait cursor and closes the box.
+// Pops the wait cursor and hides the box.
 void endWait(QMessageBox *box);
 
 } // namespace brisel

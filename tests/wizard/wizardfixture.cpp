@@ -5,6 +5,7 @@
 #include "tarnhost/runtime/tarnhostruntime.h"
 #include "wizard/emsetupwizard.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QWidget>
 #include <QXmlStreamWriter>
@@ -135,6 +136,18 @@ QStringList allCallTexts()
     return texts;
 }
 
+QStringList strayWindows()
+{
+    QStringList stray;
+    QWidget *main = Runtime::instance().mainWindow();
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        // Hidden windows with a parent (a wait box) go with their parent.
+        if (window != main && (window->isVisible() || !window->parentWidget()))
+            stray << QStringLiteral("%1 %2").arg(window->metaObject()->className(), window->objectName());
+    }
+    return stray;
+}
+
 WizardHost::WizardHost()
 {
     RegisterLibraryContents(Runtime::instance().pluginManager());
@@ -144,16 +157,28 @@ WizardHost::WizardHost()
 
 WizardHost::~WizardHost()
 {
-    closeWizard();
+    // Handlers may refer to a test's locals: none answers what closing the wizard still sends.
     HostCommands::instance().reset();
+    closeWizard();
 }
 
 void WizardHost::setDesign(const QList<FixtureNet> &nets)
 {
-    HostCommands::instance().setHandler(QStringLiteral("Brisel_writeSetupFile"), [this, nets](const QList<Value> &) {
+    m_nets = nets;
+    HostCommands::instance().setHandler(QStringLiteral("Brisel_writeSetupFile"), [this](const QList<Value> &) {
         ++m_written;
+        if (m_observer)
+            m_observer();
+        if (m_mode == SetupFile::NoPath)
+            return Value::string(QString());
         m_lastPath = m_dir.filePath(QStringLiteral("setup%1.xml").arg(m_written));
-        rewriteSetupFile(nets);
+        if (m_mode == SetupFile::Unreadable) {
+            QFile file(m_lastPath);
+            if (!file.open(QIODevice::WriteOnly) || file.write("<design><cell name=\"board\"><library>") < 0)
+                qFatal("the fixture can't write %s", qPrintable(m_lastPath));
+        } else {
+            rewriteSetupFile(m_nets);
+        }
         return Value::string(m_lastPath);
     });
 }

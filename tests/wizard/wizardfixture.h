@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include "model/designtypes.h"
 
 namespace brisel {
@@ -37,6 +39,9 @@ QStringList callTexts(const QString &function);
 // Every logged call, as callText.
 QStringList allCallTexts();
 
+// The windows left besides the host's main window, shown or without a parent, by class and object name.
+QStringList strayWindows();
+
 // The library registered with the in-process host, whose answers the fixture scripts: the current design
 // "demo:board:layout" and a setup file of the fixture's design written on request.
 class WizardHost
@@ -49,6 +54,11 @@ public:
 
     // The design the host writes when asked; every request writes a new file and answers its path.
     void setDesign(const QList<FixtureNet> &nets);
+    // What the host does when asked for a setup file: write it, answer no path, or write a broken file.
+    enum class SetupFile { Written, NoPath, Unreadable };
+    void setSetupFile(SetupFile mode) { m_mode = mode; }
+    // Called while the host is writing the setup file.
+    void setWriteObserver(std::function<void()> observer) { m_observer = std::move(observer); }
     // Rewrites the last written file, as the host does after a rename or a reset.
     void rewriteSetupFile(const QList<FixtureNet> &nets);
     QString lastSetupFile() const { return m_lastPath; }
@@ -66,6 +76,9 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    QList<FixtureNet> m_nets;
+    SetupFile m_mode = SetupFile::Written;
+    std::function<void()> m_observer;
     QString m_lastPath;
     int m_written = 0;
 };
