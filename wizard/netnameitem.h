@@ -1,19 +1,16 @@
 #pragma once
 
-#include "model/designtypes.h"
-
-#include <QStandardItem>
+#include "netitembase.h"
 
 namespace brisel {
 
-// The name cell of a net's row; holds the net.
-class NetNameItem : public QStandardItem
+// The name cell of a net's row.
+class NetNameItem : public NetItemBase
 {
 public:
     explicit NetNameItem(const SharedNetP &net);
 
     int type() const override;
-    SharedNetP net() const;
 };
 
 } // namespace brisel

@@ -95,7 +95,7 @@ bool NetsItemModel::setCheckState(QStandardItem *item, const QVariant &value)
     const Qt::CheckState state = value.toInt() != 0 ? Qt::Checked : Qt::Unchecked;
     if (state == item->checkState())
         return false;
-    const SharedNetP net = static_cast<NetTypeItem *>(item)->net();
+    const SharedNetP net = static_cast<NetItemBase *>(item)->net();
     const int step = state == Qt::Checked ? 1 : -1;
     m_checkedCount += step;
     net->enabled = state == Qt::Checked;
@@ -106,7 +106,7 @@ bool NetsItemModel::setCheckState(QStandardItem *item, const QVariant &value)
 
 bool NetsItemModel::rename(QStandardItem *item, const QString &newName)
 {
-    const SharedNetP net = static_cast<NetNameItem *>(item)->net();
+    const SharedNetP net = static_cast<NetItemBase *>(item)->net();
     if (newName == net->name)
         return false;
     if (!hasPins(net)) {
@@ -134,7 +134,7 @@ bool NetsItemModel::rename(QStandardItem *item, const QString &newName)
 
 bool NetsItemModel::retype(QStandardItem *item, const QString &newType)
 {
-    const SharedNetP net = static_cast<NetTypeItem *>(item)->net();
+    const SharedNetP net = static_cast<NetItemBase *>(item)->net();
     if (newType == enumText(NetTypes, net->type))
         return false;
     // Only the three type names are net types; anything else would leave the net without a type.

@@ -1,7 +1,6 @@
 #include "nettypeitem.h"
 
 #include "itemtypes.h"
-#include "netsitemmodel.h"
 
 #include "model/enumerations.h"
 #include "model/net.h"
@@ -9,20 +8,14 @@
 namespace brisel {
 
 NetTypeItem::NetTypeItem(const SharedNetP &net)
-    : QStandardItem(enumText(NetTypes, net->type))
+    : NetItemBase(enumText(NetTypes, net->type), net)
 {
     setCheckState(net->enabled ? Qt::Checked : Qt::Unchecked);
-    setData(QVariant::fromValue(net), NetsItemModel::NetRole);
 }
 
 int NetTypeItem::type() const
 {
     return NetTypeItemType;
-}
-
-SharedNetP NetTypeItem::net() const
-{
-    return data(NetsItemModel::NetRole).value<SharedNetP>();
 }
 
 } // namespace brisel

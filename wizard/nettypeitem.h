@@ -1,19 +1,16 @@
 #pragma once
 
-#include "model/designtypes.h"
-
-#include <QStandardItem>
+#include "netitembase.h"
 
 namespace brisel {
 
-// The type cell of a net's row: the type name, checked when the net is enabled; holds the net.
-class NetTypeItem : public QStandardItem
+// The type cell of a net's row: the type name, checked when the net is enabled.
+class NetTypeItem : public NetItemBase
 {
 public:
     explicit NetTypeItem(const SharedNetP &net);
 
     int type() const override;
-    SharedNetP net() const;
 };
 
 } // namespace brisel
