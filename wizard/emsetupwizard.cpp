@@ -15,6 +15,7 @@
 #include "model/view.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QMessageBox>
 
 namespace brisel {
@@ -39,7 +40,9 @@ EMSetupWizard::EMSetupWizard(QWidget *parent)
     setOption(QWizard::HaveHelpButton, true);
     setOption(QWizard::IndependentPages, false);
     setSizeGripEnabled(true);
+    setWizardStyle(QWizard::ModernStyle);
     connect(this, &QWizard::helpRequested, this, &EMSetupWizard::showHelp);
+    connect(this, &QWizard::currentIdChanged, this, &EMSetupWizard::fitSubTitle);
     setObjectName(QStringLiteral("brisel_setup"));
     resize(760, 680);
 }
@@ -116,6 +119,18 @@ int EMSetupWizard::nextId() const
     return QWizard::nextId();
 }
 
+void EMSetupWizard::showEvent(QShowEvent *event)
+{
+    QWizard::showEvent(event);
+    fitSubTitle();
+}
+
+void EMSetupWizard::resizeEvent(QResizeEvent *event)
+{
+    QWizard::resizeEvent(event);
+    fitSubTitle();
+}
+
 void EMSetupWizard::restart()
 {
     QWizard::restart();
@@ -166,6 +181,28 @@ void EMSetupWizard::reportUnreadable(const QString &path)
 {
     QMessageBox::critical(this, windowTitle(), tr("Couldn't read flattened design setup file %1").arg(path),
                           QMessageBox::Ok);
+}
+
+void EMSetupWizard::fitSubTitle()
+{
+    // QWizard sizes its header for two lines of subtitle; the longer subtitles of these pages need three
+    // at the usual widths, so the header grows by what the label lacks.
+    const QWizardPage *page = currentPage();
+    if (!page || page->subTitle().isEmpty())
+        return;
+    const QList<QLabel *> labels = findChildren<QLabel *>();
+    for (QLabel *label : labels) {
+        if (!label->wordWrap() || !label->isVisible() || label->text() != page->subTitle())
+            continue;
+        QWidget *header = label->parentWidget();
+        const int missing = label->heightForWidth(label->width()) - label->height();
+        if (header && header != page && missing > 0) {
+            const int height = header->height() + missing;
+            header->setMinimumHeight(height);
+            header->setMaximumHeight(height);
+        }
+        return;
+    }
 }
 
 FlattenPage *EMSetupWizard::flattenPage() const

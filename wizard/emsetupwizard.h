@@ -40,6 +40,10 @@ public:
 
     int nextId() const override;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
 public slots:
     void restart();
     void netNameChanged();
@@ -52,6 +56,8 @@ private:
     // Re-reads the remembered setup file after the host changed the design, saying so when it fails.
     void reloadSetupFile();
     void reportUnreadable(const QString &path);
+    // Gives the page's subtitle the lines it needs.
+    void fitSubTitle();
 
     FlattenPage *flattenPage() const;
     NetsPage *netsPage() const;

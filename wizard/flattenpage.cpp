@@ -5,6 +5,7 @@
 
 #include "host/hostcommands.h"
 
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QSortFilterProxyModel>
 
@@ -17,6 +18,8 @@ FlattenPage::FlattenPage(QWidget *parent)
 {
     m_ui->setupUi(this);
     m_ui->tableView->setModel(m_proxy);
+    // Rows come in the host's order until the user sorts; no indicator claims otherwise.
+    m_ui->tableView->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     setCommitPage(true);
 }
 

@@ -9,6 +9,7 @@
 
 #include "host/hostcommands.h"
 
+#include <QHeaderView>
 #include <QMessageBox>
 
 namespace brisel {
@@ -21,6 +22,8 @@ NetsPage::NetsPage(QWidget *parent)
 {
     m_ui->setupUi(this);
     m_ui->view->setModel(m_proxy);
+    // Rows come in the layout view's order until the user sorts; no indicator claims otherwise.
+    m_ui->view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     m_ui->view->setItemDelegateForColumn(NetsItemModel::TypeColumn, new NetTypeComboDelegate(this));
 
     const QStringList labels = {tr("Type"), tr("Name")};
