@@ -119,11 +119,7 @@ void tst_EMSetupWizard::cleanup()
 {
     // The wizard goes first, while boxes are still answered.
     m_host.reset();
-    QVERIFY2(m_boxes->allExpected(), qPrintable(m_boxes->texts().join('\n')));
-    QCOMPARE(m_boxes->pending(), 0);
-    m_boxes.reset();
-    QCOMPARE(QApplication::overrideCursor(), nullptr);
-    QCOMPARE(strayWindows(), QStringList());
+    verifyLeftClean(std::move(m_boxes));
 }
 
 void tst_EMSetupWizard::next()

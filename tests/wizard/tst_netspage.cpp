@@ -107,11 +107,7 @@ void tst_NetsPage::cleanup()
     m_tester.reset();
     m_page.reset();
     m_host.reset();
-    QVERIFY2(m_boxes->allExpected(), qPrintable(m_boxes->texts().join('\n')));
-    QCOMPARE(m_boxes->pending(), 0);
-    m_boxes.reset();
-    QCOMPARE(QApplication::overrideCursor(), nullptr);
-    QCOMPARE(strayWindows(), QStringList());
+    verifyLeftClean(std::move(m_boxes));
 }
 
 void tst_NetsPage::form_data()

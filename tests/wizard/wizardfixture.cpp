@@ -1,5 +1,7 @@
 #include "wizardfixture.h"
 
+#include "boxanswerer.h"
+
 #include "model/design.h"
 #include "plugin/registration.h"
 #include "tarnhost/runtime/tarnhostruntime.h"
@@ -9,6 +11,7 @@
 #include <QFile>
 #include <QWidget>
 #include <QXmlStreamWriter>
+#include <QtTest>
 
 using tarnhost::CommandCall;
 using tarnhost::HostCommands;
@@ -134,6 +137,15 @@ QStringList allCallTexts()
     for (const CommandCall &call : HostCommands::instance().log())
         texts << callText(call);
     return texts;
+}
+
+void verifyLeftClean(std::unique_ptr<BoxAnswerer> boxes)
+{
+    QVERIFY2(boxes->allExpected(), qPrintable(boxes->texts().join(u'\n')));
+    QCOMPARE(boxes->pending(), 0);
+    boxes.reset();
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    QCOMPARE(strayWindows(), QStringList());
 }
 
 QStringList strayWindows()

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <memory>
 
 #include "model/designtypes.h"
 
@@ -38,6 +39,11 @@ QString callText(const tarnhost::CommandCall &call);
 QStringList callTexts(const QString &function);
 // Every logged call, as callText.
 QStringList allCallTexts();
+
+class BoxAnswerer;
+
+// After a test's windows are gone: every box was expected and answered, no wait cursor or window is left.
+void verifyLeftClean(std::unique_ptr<BoxAnswerer> boxes);
 
 // The windows left besides the host's main window, shown or without a parent, by class and object name.
 QStringList strayWindows();
