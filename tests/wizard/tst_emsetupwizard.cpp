@@ -470,7 +470,7 @@ void tst_EMSetupWizard::renameThroughTheEditor()
     QVERIFY(editor);
     editor->selectAll();
     QTest::keyClicks(editor, "clk");
-    // Committing replaces the model from inside its own edit; it must outlive that call.
+    // Committing has the wizard read the design again, which replaces the model from inside its own edit.
     QTest::keyClick(editor, Qt::Key_Return);
     QTRY_COMPARE(allCallTexts(), (QStringList{R"(Brisel_updateNetName("demo:board:layout", "net2", "clk"))",
                                           R"(Brisel_clearHighlighting("demo:board:layout"))"}));
