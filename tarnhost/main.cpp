@@ -1,6 +1,8 @@
 // tarnhost: loads plug-ins and runs extension-language scripts, expressions or an interactive session.
 
 #include "tarnhost/commands/hostcommands.h"
+#include "tarnhost/gui/boxanswerer.h"
+#include "tarnhost/gui/guibuiltins.h"
 #include "tarnhost/runtime/tarnhostruntime.h"
 
 #include <QApplication>
@@ -53,9 +55,12 @@ int main(int argc, char *argv[])
         arguments += QString::fromLocal8Bit(argv[i]);
     quietRuntimeDirectory();
     int appArgc = 1;
+    // Scripts answer file dialogs like any other box, so they must be Qt's own, not the desktop's.
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QApplication app(appArgc, argv);
     Runtime &runtime = Runtime::instance();
     tarnhost::HostCommands::instance();
+    tarnhost::GuiBuiltins &gui = tarnhost::GuiBuiltins::instance();
 
     QStringList plugins;
     QStringList scripts;
@@ -124,6 +129,9 @@ int main(int argc, char *argv[])
 
     if (scripts.isEmpty() && expressions.isEmpty()) {
         const bool interactive = isatty(STDIN_FILENO);
+        // A person at the prompt answers boxes in their own time.
+        if (interactive && gui.boxAnswerer())
+            gui.boxAnswerer()->setGraceTime(0);
         std::string line;
         while (true) {
             if (interactive) {

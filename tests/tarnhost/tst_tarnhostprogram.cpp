@@ -54,6 +54,12 @@ void tst_TarnHostProgram::runs_data()
                                                 << "cannot load plug-in";
     QTest::newRow("unknown option") << QStringList{"--frobnicate"} << QByteArray() << QByteArray() << 1
                                     << QByteArray() << "unknown option --frobnicate";
+    QTest::newRow("GUI built-ins drive the host's windows")
+        << QStringList{"SCRIPT"}
+        << QByteArray("tarnhost_mainWindow();\ntarnhost_setProperty(\"tarnhost_mainWindow\", \"visible\", TRUE);\n"
+                      "print(tarnhost_children(\"\"), tarnhost_property(\"tarnhost_mainWindow\", \"windowTitle\"));\n"
+                      "print(tarnhost_grab(\"tarnhost_mainWindow\", \"DIR/main.png\"));\n")
+        << QByteArray() << 0 << QByteArray("list(\"tarnhost_mainWindow\") \"tarnhost\"\nTRUE\n") << QString();
     QTest::newRow("prompt prints each result and goes on after an error")
         << QStringList() << QByteArray() << QByteArray("x = 2\n\nlist(x,\nlist(x, TRUE)\n") << 0
         << QByteArray("2\nlist(2, TRUE)\n") << "<stdin>:1:8: expected a value";
@@ -69,6 +75,7 @@ void tst_TarnHostProgram::runs()
     QFETCH(QString, error);
 
     const QString scriptPath = m_dir.filePath(QStringLiteral("script.tarn"));
+    script.replace("DIR", QFile::encodeName(m_dir.path()));
     if (!script.isNull()) {
         QFile file(scriptPath);
         QVERIFY(file.open(QIODevice::WriteOnly));
