@@ -20,12 +20,6 @@ QWidget *NetTypeComboDelegate::createEditor(QWidget *parent, const QStyleOptionV
 {
     auto *combo = new QComboBox(parent);
     combo->addItems(NetTypes);
-    // A choice is the whole edit: take it at once rather than when the combo box loses focus.
-    connect(combo, &QComboBox::activated, this, [this, combo] {
-        auto *self = const_cast<NetTypeComboDelegate *>(this);
-        emit self->commitData(combo);
-        emit self->closeEditor(combo);
-    });
     return combo;
 }
 
