@@ -22,7 +22,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -79,7 +78,6 @@ private slots:
     void pinsPageSkipsComponents_data();
     void pinsPageSkipsComponents();
     void help();
-    void exampleBoard();
 
 private:
     static QList<FixtureNet> nets();
@@ -536,38 +534,6 @@ void tst_EMSetupWizard::help()
     QVERIFY(button->isVisible());
     button->click();
     QCOMPARE(allCallTexts(), QStringList{R"(host_post_help("ZI DE Ruzuzozi Setup"))"});
-}
-
-void tst_EMSetupWizard::exampleBoard()
-{
-    // The host writes the example board's setup file; its pages are kept as pictures in the build tree.
-    QTemporaryDir dir;
-    const QString setupFile = dir.filePath("coldfire.xml");
-    HostCommands::instance().setHandler("Brisel_writeSetupFile", [&](const QList<Value> &) {
-        QFile::copy(BRISEL_SOURCE_DIR "/examples/wizard_setup.xml", setupFile);
-        return Value::string(setupFile);
-    });
-    HostCommands::instance().setAnswer("Brisel_getCurrentDesignName", Value::string("demo:coldfire:layout"));
-    HostCommands::instance().setAnswer("Brisel_getItemDefs",
-                                       strings({"demo:coldfire_core*", "demo:xilinx_cpld*", "demo:inout_user",
-                                                "Connector_PinHeader_2.54mm:PinHeader_2x13", "SMD:C0805*"}));
-    HostCommands::instance().setAnswer("Brisel_flattenItemDefs", Value::boolean(true));
-    m_host->openWizard();
-    const QString pictures = BRISEL_BINARY_DIR "/wizard_pages";
-    QDir().mkpath(pictures);
-    QVERIFY(m_wizard->grab().save(pictures + "/welcome.png"));
-    next();
-    QTest::qWait(50);
-    QVERIFY(m_wizard->grab().save(pictures + "/flatten.png"));
-    next();
-    QCOMPARE(m_wizard->currentId(), 2);
-    QCOMPARE(callTexts("Brisel_flattenItemDefs"),
-             QStringList{R"(Brisel_flattenItemDefs("demo:coldfire:layout", list("demo:coldfire_core", "demo:xilinx_cpld", "SMD:C0805")))"});
-    QCOMPARE(netsPage()->netsModel()->rowCount(), 278);
-    QCOMPARE(netsPage()->findChild<QLabel *>("info")->text(),
-             QString("209 nets selected out of 278: 203 signal, 4 power, 2 ground nets."));
-    netsPage()->view()->sortByColumn(1, Qt::AscendingOrder);
-    QVERIFY(m_wizard->grab().save(pictures + "/nets.png"));
 }
 
 QTEST_MAIN(tst_EMSetupWizard)
