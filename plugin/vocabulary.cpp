@@ -3,6 +3,7 @@
 #include "excitation/extractextfrdataset.h"
 #include "filehandlers.h"
 #include "host/tarninterface.h"
+#include "wizardhandler.h"
 
 #include <iterator>
 
@@ -24,6 +25,7 @@ constexpr TarnVocabularyRow constant(const char *name, std::intptr_t value)
 const TarnVocabularyRow vocabularyRows[] = {
     constant("RaVo_brisel_pluginLoaded", 1),
     constant("RaVo_brisel_setupAvailable", 1),
+    function("RaVo_brisel_openEMSetupWizard", &RaVo_brisel_openEMSetupWizard),
     constant("RaVo_brisel_analysisAvailable", 1),
     function("RaVo_brisel_getShortFileName", &RaVo_brisel_getShortFileName),
     function("RaVo_brisel_getCompleteBaseName", &RaVo_brisel_getCompleteBaseName),

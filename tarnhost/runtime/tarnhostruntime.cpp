@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QTimer>
 
@@ -109,6 +110,20 @@ Runtime::Runtime() : d(std::make_unique<RuntimePrivate>(this))
         }
         processEvents(arguments.isEmpty() ? 0 : int(arguments.first().toInt()));
         return Value();
+    });
+    // tarnhost_copyFile(from, to): a copy that replaces what is at to, so that a script can hand the plug-in a
+    // file that the plug-in deletes after reading, as it does a design setup file.
+    lang.defineFunction("tarnhost_copyFile", [](const QList<Value> &arguments, QString *error) {
+        if (arguments.size() != 2 || !arguments.at(0).isString() || !arguments.at(1).isString()) {
+            *error = QStringLiteral("expects two file names");
+            return Value();
+        }
+        const QString from = arguments.at(0).toString();
+        const QString to = arguments.at(1).toString();
+        if (QFileInfo(from).canonicalFilePath() == QFileInfo(to).canonicalFilePath() && QFileInfo::exists(to))
+            return Value::boolean(true);
+        QFile::remove(to);
+        return Value::boolean(QFile::copy(from, to));
     });
     // tarnhost_waitFor(text, ms): runs the event loop until the text evaluates to a true value.
     lang.defineFunction("tarnhost_waitFor", [this](const QList<Value> &arguments, QString *error) {
