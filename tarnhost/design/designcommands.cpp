@@ -282,11 +282,23 @@ bool DesignCommands::Private::resolvePins(const DesignName &design, const Board 
     const QList<LayoutPin> all = layoutPins(board);
     const EmModelView *model = emModelOf(design);
     for (const QString &name : names) {
+        // Pin names joined by '_' (pad names may hold '_' too): the longest pin at each place.
         QList<LayoutPin> found;
-        for (const LayoutPin &pin : all) {
-            if (name == pin.name || name.startsWith(pin.name + u'_') || name.endsWith(u'_' + pin.name)
-                || name.contains(u'_' + pin.name + u'_'))
-                found << pin;
+        qsizetype at = 0;
+        while (at < name.size()) {
+            const LayoutPin *longest = nullptr;
+            for (const LayoutPin &pin : all) {
+                const qsizetype end = at + pin.name.size();
+                if (QStringView(name).mid(at).startsWith(pin.name) && (end == name.size() || name.at(end) == u'_')
+                    && (!longest || pin.name.size() > longest->name.size()))
+                    longest = &pin;
+            }
+            if (!longest) {
+                found.clear();
+                break;
+            }
+            found << *longest;
+            at += longest->name.size() + 1;
         }
         if (found.isEmpty() && model) {
             for (const QString &part : name.split(u'_')) {
