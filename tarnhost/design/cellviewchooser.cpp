@@ -47,6 +47,8 @@ CellViewChooser::CellViewChooser(Workspace &workspace, QWidget *parent)
     m_views->setObjectName(u"views"_s);
 
     auto *layout = new QGridLayout(this);
+    // No minimum size pushed to the window: platforms without window managers warn about one.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
     layout->addWidget(new QLabel(tr("Library"), this), 0, 0);
     layout->addWidget(new QLabel(tr("Cell"), this), 0, 1);
     layout->addWidget(new QLabel(tr("View"), this), 0, 2);

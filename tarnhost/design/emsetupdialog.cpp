@@ -55,8 +55,12 @@ EmSetupDialog::EmSetupDialog(const QString &setupName, const QList<FrequencyRow>
     m_table->setHorizontalHeaderLabels({tr("Kind"), tr("Start"), tr("Stop"), tr("Unit"), tr("Max. points")});
     m_table->verticalHeader()->hide();
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_table->horizontalHeader()->setSectionResizeMode(KindColumn, QHeaderView::ResizeToContents);
+    m_table->horizontalHeader()->setSectionResizeMode(UnitColumn, QHeaderView::ResizeToContents);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_message->setStyleSheet(u"color: #b00020"_s);
+    m_message->setWordWrap(true);
+    m_message->setMinimumHeight(2 * m_message->fontMetrics().lineSpacing());
 
     auto *add = new QPushButton(tr("Add Row"), this);
     add->setObjectName(u"addRow"_s);
@@ -70,6 +74,8 @@ EmSetupDialog::EmSetupDialog(const QString &setupName, const QList<FrequencyRow>
     rowButtons->addWidget(remove);
     rowButtons->addStretch(1);
     auto *layout = new QVBoxLayout(this);
+    // No minimum size pushed to the window: platforms without window managers warn about one.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
     layout->addWidget(new QLabel(tr("Frequency plan"), this));
     layout->addWidget(m_table, 1);
     layout->addLayout(rowButtons);
@@ -101,7 +107,9 @@ void EmSetupDialog::addRow(const FrequencyRow &row)
     m_table->setCellWidget(index, KindColumn, kind);
     m_table->setCellWidget(index, UnitColumn, unit);
     m_table->setItem(index, StartColumn, new QTableWidgetItem(numberText(row.start / factor)));
-    m_table->setItem(index, StopColumn, new QTableWidgetItem(numberText(row.stop / factor)));
+    // A discrete frequency has no end to show.
+    const bool sweep = row.kind == FrequencyRow::Adaptive;
+    m_table->setItem(index, StopColumn, new QTableWidgetItem(sweep ? numberText(row.stop / factor) : QString()));
     m_table->setItem(index, PointsColumn, new QTableWidgetItem(QString::number(row.maxPoints)));
     connect(kind, &QComboBox::currentIndexChanged, this, [this, kind] {
         for (int r = 0; r < m_table->rowCount(); ++r) {
@@ -116,6 +124,9 @@ void EmSetupDialog::kindChanged(int row)
 {
     // A discrete frequency has no end and no number of points.
     const bool sweep = static_cast<QComboBox *>(m_table->cellWidget(row, KindColumn))->currentIndex() == 0;
+    QTableWidgetItem *stop = m_table->item(row, StopColumn);
+    if (sweep && stop->text().isEmpty())
+        stop->setText(m_table->item(row, StartColumn)->text());
     for (int column : {StopColumn, PointsColumn}) {
         QTableWidgetItem *item = m_table->item(row, column);
         item->setFlags(sweep ? item->flags() | Qt::ItemIsEnabled | Qt::ItemIsEditable
@@ -149,14 +160,17 @@ bool EmSetupDialog::readPlan(QList<FrequencyRow> *plan, QString *error) const
             row.stop = m_table->item(r, StopColumn)->text().trimmed().toDouble(&stopOk) * factor;
             row.maxPoints = m_table->item(r, PointsColumn)->text().trimmed().toInt(&pointsOk);
         }
-        if (!startOk || !stopOk || !pointsOk || !std::isfinite(row.start) || !std::isfinite(row.stop)) {
-            *error = tr("Row %1: the frequencies and the number of points must be numbers.").arg(r + 1);
-            return false;
-        }
-        if (row.start < 0 || row.stop < row.start || (sweep && row.maxPoints < 2)) {
-            *error = tr("Row %1: frequencies must not be negative, a sweep must not end before it starts "
-                        "and must have two points or more.")
-                         .arg(r + 1);
+        QString problem;
+        if (!startOk || !stopOk || !pointsOk || !std::isfinite(row.start) || !std::isfinite(row.stop))
+            problem = tr("Row %1: the frequencies and the number of points must be numbers.");
+        else if (row.start < 0)
+            problem = tr("Row %1: a frequency must not be negative.");
+        else if (row.stop < row.start)
+            problem = tr("Row %1: the sweep ends before it starts.");
+        else if (sweep && row.maxPoints < 2)
+            problem = tr("Row %1: a sweep needs two points or more.");
+        if (!problem.isEmpty()) {
+            *error = problem.arg(r + 1);
             return false;
         }
         rows << row;

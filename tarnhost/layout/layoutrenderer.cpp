@@ -168,16 +168,28 @@ void LayoutRenderer::paintCopper(QPainter *painter, const QRectF &visible, doubl
         QPen trackPen(withAlpha(color, trackAlpha));
         trackPen.setCapStyle(Qt::RoundCap);
         trackPen.setJoinStyle(Qt::RoundJoin);
+        // Highlighted tracks get a halo and at least a few pixels of width, so that a thin line stands out
+        // at any zoom.
+        QPen halo(QColor(255, 255, 255, 60));
+        halo.setCapStyle(Qt::RoundCap);
+        halo.setJoinStyle(Qt::RoundJoin);
+        const double minimumWidth = pass.bright ? 2.5 * pixel : pixel;
         painter->setBrush(Qt::NoBrush);
         for (const Track &track : m_board.tracks) {
             if (track.layer != layer || !pass.net(track.net) || !trackBounds(track).intersects(visible))
                 continue;
-            trackPen.setWidthF(std::max(track.width, pixel));
+            const double width = std::max(track.width, minimumWidth);
+            if (pass.bright) {
+                halo.setWidthF(width + 5 * pixel);
+                painter->setPen(halo);
+                drawTrack(painter, track);
+            }
+            trackPen.setWidthF(width);
             painter->setPen(trackPen);
             drawTrack(painter, track);
         }
 
-        painter->setPen(Qt::NoPen);
+        painter->setPen(pass.bright ? QPen(QColor(255, 255, 255, 90), 3 * pixel) : QPen(Qt::NoPen));
         painter->setBrush(color.lighter(pass.bright ? 115 : 125));
         for (const Footprint &footprint : m_board.footprints) {
             for (const Pad &pad : footprint.pads) {
@@ -200,7 +212,7 @@ void LayoutRenderer::paintCopper(QPainter *painter, const QRectF &visible, doubl
                                [this](const QString &layer) { return visibleLayer(layer); });
             if (!shown)
                 continue;
-            painter->setPen(Qt::NoPen);
+            painter->setPen(pass.bright ? QPen(QColor(255, 255, 255, 90), 3 * pixel) : QPen(Qt::NoPen));
             if (!pad.layers.isEmpty()) {
                 painter->setBrush(through);
                 painter->drawPolygon(pad.polygon);
@@ -223,9 +235,10 @@ void LayoutRenderer::paintCopper(QPainter *painter, const QRectF &visible, doubl
                          via.diameter);
         if (!box.intersects(visible))
             continue;
-        painter->setPen(Qt::NoPen);
+        painter->setPen(pass.bright ? QPen(QColor(255, 255, 255, 90), 3 * pixel) : QPen(Qt::NoPen));
         painter->setBrush(viaColor);
         painter->drawEllipse(box);
+        painter->setPen(Qt::NoPen);
         painter->setBrush(background());
         painter->drawEllipse(via.position, via.drill / 2, via.drill / 2);
     }
@@ -306,24 +319,29 @@ void LayoutRenderer::paintReferences(QPainter *painter, const QTransform &boardT
                                      double scale) const
 {
     // Labels once footprints are large enough to carry them, and on marked components always; over a
-    // dimmed board only those of marked components stand out.
+    // dimmed board only those of marked components stand out. A label that would crowd its footprint
+    // or another label is left out.
     const bool all = scale >= 14;
     const int unmarkedAlpha = m_marks.hasHighlight() ? 70 : 190;
     QFont font = painter->font();
     font.setPixelSize(std::clamp(int(scale * 0.7), 9, 13));
     painter->setFont(font);
     const QFontMetrics metrics(font);
-    for (const Footprint &footprint : m_board.footprints) {
-        const bool marked = m_marks.highlightedComponents.contains(footprint.name)
-            || m_marks.selectedComponents.contains(footprint.name);
-        if (!all && !marked)
-            continue;
-        const QPointF centre = boardToDevice.map(padsBounds(footprint).center());
+    QList<QRectF> taken;
+    const auto draw = [&](const Footprint &footprint, bool marked) {
+        const QRectF pads = boardToDevice.mapRect(padsBounds(footprint));
+        const QPointF centre = pads.center();
         if (!deviceRect.contains(centre))
-            continue;
-        const QString text = footprint.name;
-        const QRectF box(centre.x() - metrics.horizontalAdvance(text) / 2.0 - 2, centre.y() - metrics.height() / 2.0,
-                         metrics.horizontalAdvance(text) + 4, metrics.height());
+            return;
+        const QString &text = footprint.name;
+        const double width = metrics.horizontalAdvance(text) + 4;
+        const QRectF box(centre.x() - width / 2, centre.y() - metrics.height() / 2.0, width, metrics.height());
+        const bool crowded = std::any_of(taken.cbegin(), taken.cend(), [&box](const QRectF &other) {
+            return other.intersects(box);
+        });
+        if (!marked && (crowded || width > 1.3 * std::max(pads.width(), pads.height())))
+            return;
+        taken << box;
         if (marked) {
             painter->fillRect(box, QColor(0, 0, 0, 170));
             painter->setPen(QColor(255, 255, 255));
@@ -331,6 +349,17 @@ void LayoutRenderer::paintReferences(QPainter *painter, const QTransform &boardT
             painter->setPen(QColor(235, 235, 235, unmarkedAlpha));
         }
         painter->drawText(box, Qt::AlignCenter, text);
+    };
+    // Marked components first: their labels win a crowded place.
+    for (const Footprint &footprint : m_board.footprints) {
+        if (m_marks.highlightedComponents.contains(footprint.name) || m_marks.selectedComponents.contains(footprint.name))
+            draw(footprint, true);
+    }
+    if (!all)
+        return;
+    for (const Footprint &footprint : m_board.footprints) {
+        if (!m_marks.highlightedComponents.contains(footprint.name) && !m_marks.selectedComponents.contains(footprint.name))
+            draw(footprint, false);
     }
 }
 

@@ -39,7 +39,7 @@ QString someNames(const QSet<QString> &names)
     constexpr int shown = 4;
     if (sorted.size() <= shown)
         return sorted.join(", "_L1);
-    return sorted.mid(0, shown).join(", "_L1) + u" +%1"_s.arg(sorted.size() - shown);
+    return LayoutWindow::tr("%1 and %2 more").arg(sorted.mid(0, shown).join(", "_L1)).arg(sorted.size() - shown);
 }
 
 } // namespace
