@@ -1,77 +1,28 @@
 #include "sexpr.h"
 
+#include <algorithm>
 #include <charconv>
+#include <limits>
 
 namespace tarnhost {
 
-namespace {
-
-inline bool isBlank(char c)
-{
-    return c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
-}
-
-} // namespace
-
-SExprToken SExprLexer::next()
-{
-    const qsizetype size = m_text.size();
-    const char *data = m_text.data();
-    while (m_pos < size && isBlank(data[m_pos]))
-        ++m_pos;
-    SExprToken token;
-    token.begin = m_pos;
-    if (m_pos >= size) {
-        token.kind = SExprToken::End;
-        token.end = m_pos;
-        return token;
-    }
-    const char c = data[m_pos];
-    if (c == '(' || c == ')') {
-        token.kind = c == '(' ? SExprToken::Open : SExprToken::Close;
-        token.end = ++m_pos;
-        return token;
-    }
-    if (c == '"') {
-        token.kind = SExprToken::String;
-        token.begin = ++m_pos;
-        while (m_pos < size) {
-            const char s = data[m_pos];
-            if (s == '"') {
-                token.end = m_pos++;
-                return token;
-            }
-            if (s == '\\') {
-                token.escaped = true;
-                ++m_pos;
-            }
-            ++m_pos;
-        }
-        token.kind = SExprToken::Error; // unterminated
-        token.begin -= 1;
-        token.end = size;
-        m_pos = size;
-        return token;
-    }
-    token.kind = SExprToken::Symbol;
-    while (m_pos < size) {
-        const char s = data[m_pos];
-        if (isBlank(s) || s == '(' || s == ')' || s == '"')
-            break;
-        ++m_pos;
-    }
-    token.end = m_pos;
-    return token;
-}
-
-bool SExprDocument::parse(const QByteArray &text, QString *error)
+bool SExprDocument::parse(const QByteArray &text, QString *error, const QList<QByteArrayView> &rawHeads)
 {
     m_text = text;
     m_nodes.clear();
-    m_nodes.reserve(size_t(text.size() / 6));
+    m_pointLists.clear();
+    m_coordinates.clear();
+    if (text.size() > qsizetype(Node::extentMask)) {
+        if (error)
+            *error = QStringLiteral("line 1: the text is too large");
+        return false;
+    }
+    // About one node per seven characters in board files, and points of areas make up to half of them;
+    // reserved memory that is never touched costs nothing.
+    m_nodes.reserve(size_t(text.size() / 7) + 16);
+    m_coordinates.reserve(size_t(text.size() / 16));
     SExprLexer lexer(m_text);
-    // Per open list: its node and its last child so far.
-    std::vector<std::pair<int, int>> open;
+    std::vector<qint32> open; // the lists not yet closed
     open.reserve(64);
     const auto fail = [&](qsizetype offset, const QString &reason) {
         if (error)
@@ -79,21 +30,9 @@ bool SExprDocument::parse(const QByteArray &text, QString *error)
         m_nodes.clear();
         return false;
     };
-    const auto append = [&](const Node &node) {
-        const int index = int(m_nodes.size());
-        m_nodes.push_back(node);
-        if (!open.empty()) {
-            auto &parent = open.back();
-            if (parent.second < 0)
-                m_nodes[size_t(parent.first)].firstChild = index;
-            else
-                m_nodes[size_t(parent.second)].next = index;
-            parent.second = index;
-        }
-        return index;
-    };
 
     bool done = false;
+    bool justOpened = false;
     while (true) {
         const SExprToken token = lexer.next();
         switch (token.kind) {
@@ -108,27 +47,116 @@ bool SExprDocument::parse(const QByteArray &text, QString *error)
             return true;
         case SExprToken::Error:
             return fail(token.begin, QStringLiteral("a string is not terminated (truncated file?)"));
-        case SExprToken::Close:
+        case SExprToken::Close: {
             if (open.empty())
                 return fail(token.begin, QStringLiteral("unexpected ')'"));
-            m_nodes[size_t(open.back().first)].end = token.end;
+            m_nodes[size_t(open.back())].setExtent(qsizetype(m_nodes.size()));
             open.pop_back();
             if (open.empty())
                 done = true;
             break;
+        }
         case SExprToken::Open:
             if (done)
                 return fail(token.begin, QStringLiteral("text after the end of the top-level list"));
-            open.emplace_back(append({token.begin, token.end, -1, -1, SExprToken::Open, false}), -1);
-            break;
+            open.push_back(qint32(m_nodes.size()));
+            m_nodes.emplace_back(token.begin, 0, SExprToken::Open, false);
+            justOpened = true;
+            continue;
         case SExprToken::Symbol:
-        case SExprToken::String:
+        case SExprToken::String: {
             if (open.empty())
                 return fail(token.begin, QStringLiteral("expected '(' at the start of the text"));
-            append({token.begin, token.end, -1, -1, token.kind, token.escaped});
+            if (justOpened && open.size() > 1 && token.kind == SExprToken::Symbol && !rawHeads.isEmpty()
+                && rawHeads.contains(QByteArrayView(m_text.constData() + token.begin, token.end - token.begin))) {
+                // The list just opened is kept as text: its node becomes a raw one spanning it.
+                const qsizetype start = m_nodes.back().begin;
+                const qsizetype afterHead = lexer.position();
+                const size_t first = m_coordinates.size();
+                if (lexer.readPoints(&m_coordinates)) {
+                    m_pointLists.push_back({qint32(m_nodes.size() - 1), qsizetype(first),
+                                            qsizetype(m_coordinates.size() - first)});
+                } else {
+                    m_coordinates.resize(first);
+                    lexer = SExprLexer(m_text);
+                    lexer.skipTo(afterHead);
+                    if (!lexer.skipList())
+                        return fail(start, QStringLiteral("the text ends inside a list (truncated file?)"));
+                }
+                m_nodes.back() = Node(start, lexer.position() - start, Node::Raw, false);
+                open.pop_back();
+                break;
+            }
+            m_nodes.emplace_back(token.begin, token.end - token.begin, token.kind, token.escaped);
             break;
         }
+        }
+        justOpened = false;
     }
+}
+
+bool SExprLexer::readPoints(std::vector<double> *coordinates)
+{
+    const char *const data = m_text.data();
+    const char *p = data + m_pos;
+    const char *const end = data + m_text.size();
+    const auto skipBlanks = [&] {
+        while (p < end && classOf(*p) == Blank)
+            ++p;
+    };
+    while (true) {
+        skipBlanks();
+        if (p == end)
+            return false;
+        if (*p == ')') {
+            m_pos = p + 1 - data;
+            return true;
+        }
+        if (*p != '(')
+            return false;
+        ++p;
+        skipBlanks();
+        if (end - p < 3 || p[0] != 'x' || p[1] != 'y' || classOf(p[2]) != Blank)
+            return false;
+        p += 2;
+        for (int i = 0; i < 2; ++i) {
+            skipBlanks();
+            const char *start = p;
+            while (p < end && classOf(*p) == Plain)
+                ++p;
+            bool ok = false;
+            coordinates->push_back(sexprNumber(QByteArrayView(start, p - start), &ok));
+            if (!ok)
+                return false;
+        }
+        skipBlanks();
+        if (p == end || *p != ')')
+            return false;
+        ++p;
+    }
+}
+
+bool SExprLexer::skipList()
+{
+    // Parentheses counted byte by byte, strings skipped with their escapes.
+    const qsizetype size = m_text.size();
+    const char *data = m_text.data();
+    int depth = 1;
+    while (m_pos < size) {
+        const char c = data[m_pos++];
+        if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            if (--depth == 0)
+                return true;
+        } else if (c == '"') {
+            while (m_pos < size && data[m_pos] != '"')
+                m_pos += data[m_pos] == '\\' ? 2 : 1;
+            ++m_pos;
+        }
+    }
+    m_pos = size;
+    return false;
 }
 
 int SExprDocument::lineAt(qsizetype offset) const
@@ -137,38 +165,10 @@ int SExprDocument::lineAt(qsizetype offset) const
     return int(std::count(m_text.constData(), m_text.constData() + offset, '\n')) + 1;
 }
 
-bool SExprNode::isList() const
-{
-    return m_doc && m_doc->m_nodes[size_t(m_index)].kind == SExprToken::Open;
-}
-
-bool SExprNode::isAtom() const
-{
-    return m_doc && m_doc->m_nodes[size_t(m_index)].kind != SExprToken::Open;
-}
-
-bool SExprNode::isString() const
-{
-    return m_doc && m_doc->m_nodes[size_t(m_index)].kind == SExprToken::String;
-}
-
-QByteArrayView SExprNode::atom() const
-{
-    if (!isAtom())
-        return {};
-    const auto &node = m_doc->m_nodes[size_t(m_index)];
-    return QByteArrayView(m_doc->m_text.constData() + node.begin, node.end - node.begin);
-}
-
-QByteArrayView SExprNode::head() const
-{
-    return isList() ? firstChild().atom() : QByteArrayView();
-}
-
 QString SExprNode::text() const
 {
     const QByteArrayView raw = atom();
-    if (!m_doc || !m_doc->m_nodes[size_t(m_index)].escaped)
+    if (!m_doc || !m_doc->m_nodes[size_t(m_index)].escaped())
         return QString::fromUtf8(raw);
     QByteArray resolved;
     resolved.reserve(raw.size());
@@ -186,50 +186,50 @@ QString SExprNode::text() const
     return QString::fromUtf8(resolved);
 }
 
-double SExprNode::toDouble(bool *ok) const
+double sexprOtherNumber(QByteArrayView text, bool *ok)
 {
-    const QByteArrayView raw = atom();
-    double value = 0;
-    const char *first = raw.data();
-    const char *last = first + raw.size();
+    const char *first = text.data();
+    const char *last = first + text.size();
     if (first != last && *first == '+')
         ++first;
+    double value = 0;
     const auto result = std::from_chars(first, last, value);
-    *ok = !raw.isEmpty() && result.ec == std::errc() && result.ptr == last;
+    *ok = !text.isEmpty() && result.ec == std::errc() && result.ptr == last;
     return *ok ? value : 0;
 }
 
-SExprNode SExprNode::firstChild() const
+QByteArrayView SExprNode::head() const
 {
-    if (!isList())
-        return {};
-    const int child = m_doc->m_nodes[size_t(m_index)].firstChild;
-    return child < 0 ? SExprNode() : SExprNode(m_doc, child);
-}
-
-SExprNode SExprNode::next() const
-{
-    if (!m_doc)
-        return {};
-    const int sibling = m_doc->m_nodes[size_t(m_index)].next;
-    return sibling < 0 ? SExprNode() : SExprNode(m_doc, sibling);
-}
-
-SExprNode SExprNode::child(int index) const
-{
-    SExprNode node = firstChild();
-    for (int i = 0; i < index && node; ++i)
-        node = node.next();
-    return node;
-}
-
-SExprNode SExprNode::find(QByteArrayView name) const
-{
-    for (SExprNode node = firstChild(); node; node = node.next()) {
-        if (node.isList() && node.head() == name)
-            return node;
+    if (isRaw()) {
+        SExprLexer lexer(rawText());
+        lexer.next(); // (
+        const SExprToken token = lexer.next();
+        return token.kind == SExprToken::Symbol ? rawText().sliced(token.begin, token.end - token.begin)
+                                                : QByteArrayView();
     }
-    return {};
+    return isList() ? firstChild().atom() : QByteArrayView();
+}
+
+bool SExprNode::points(const double **coordinates, qsizetype *count) const
+{
+    if (!isRaw())
+        return false;
+    const auto &lists = m_doc->m_pointLists;
+    const auto found = std::lower_bound(lists.cbegin(), lists.cend(), m_index,
+                                        [](const SExprDocument::PointList &list, qint32 node) { return list.node < node; });
+    if (found == lists.cend() || found->node != m_index)
+        return false;
+    *coordinates = m_doc->m_coordinates.data() + found->first;
+    *count = found->count;
+    return true;
+}
+
+QByteArrayView SExprNode::rawText() const
+{
+    if (!isRaw())
+        return {};
+    const auto &node = m_doc->m_nodes[size_t(m_index)];
+    return QByteArrayView(m_doc->m_text.constData() + node.begin, node.extent());
 }
 
 bool SExprNode::hasAtom(QByteArrayView name) const

@@ -3,6 +3,7 @@
 #include <QPainterPath>
 #include <QtMath>
 
+#include <array>
 #include <cmath>
 
 namespace tarnhost::geometry {
@@ -16,27 +17,46 @@ int stepsFor(double degrees)
     return std::max(2, int(std::ceil(std::abs(degrees) / arcStepDegrees)));
 }
 
-// A quarter of a rounded corner about centre, from angle a0 in steps of 90 degrees in y-down terms.
+// A quarter of a rounded corner about centre, starting at a multiple of 90 degrees (y-down terms).
 void appendCorner(QPolygonF &polygon, const QPointF &centre, double radius, double fromDegrees)
 {
-    constexpr int steps = 8;
-    for (int i = 0; i <= steps; ++i) {
-        const double a = qDegreesToRadians(fromDegrees + 90.0 * i / steps);
-        polygon << centre + QPointF(radius * std::cos(a), radius * std::sin(a));
-    }
+    constexpr int steps = 8; // per quarter
+    static const std::array<QPointF, 4 * steps> unit = [] {
+        std::array<QPointF, 4 * steps> points;
+        for (int i = 0; i < 4 * steps; ++i) {
+            const double a = qDegreesToRadians(90.0 * i / steps);
+            points[size_t(i)] = QPointF(std::cos(a), std::sin(a));
+        }
+        return points;
+    }();
+    const int first = ((int(std::lround(fromDegrees / 90)) % 4 + 4) % 4) * steps;
+    for (int i = 0; i <= steps; ++i)
+        polygon << centre + radius * unit[size_t((first + i) % (4 * steps))];
 }
 
 } // namespace
 
+Rotation::Rotation(double degrees)
+{
+    // Quarter turns exactly, as board files are full of them.
+    const double turns = degrees / 90;
+    if (turns == std::round(turns)) {
+        static constexpr double cosines[] = {1, 0, -1, 0};
+        static constexpr double sines[] = {0, 1, 0, -1};
+        const int quarter = int(((long long)std::round(turns) % 4 + 4) % 4);
+        m_cos = cosines[quarter];
+        m_sin = sines[quarter];
+        return;
+    }
+    const double a = qDegreesToRadians(degrees);
+    m_cos = std::cos(a);
+    m_sin = std::sin(a);
+}
+
 QPointF rotated(const QPointF &point, double degrees)
 {
-    if (degrees == 0)
-        return point;
-    const double a = qDegreesToRadians(degrees);
-    const double c = std::cos(a);
-    const double s = std::sin(a);
     // Counter-clockwise on a screen whose y grows downwards.
-    return {point.x() * c + point.y() * s, -point.x() * s + point.y() * c};
+    return degrees == 0 ? point : Rotation(degrees)(point);
 }
 
 QPolygonF arcThrough(const QPointF &start, const QPointF &mid, const QPointF &end)
@@ -96,12 +116,19 @@ QPointF arcMiddle(const QPointF &center, const QPointF &start, double degrees)
 QPolygonF circle(const QPointF &center, double radius)
 {
     constexpr int steps = 48;
+    // Boards hold thousands of round pads and vias: the unit circle once.
+    static const std::array<QPointF, steps> unit = [] {
+        std::array<QPointF, steps> points;
+        for (int i = 0; i < steps; ++i) {
+            const double a = 2 * M_PI * i / steps;
+            points[size_t(i)] = QPointF(std::cos(a), std::sin(a));
+        }
+        return points;
+    }();
     QPolygonF polygon;
     polygon.reserve(steps);
-    for (int i = 0; i < steps; ++i) {
-        const double a = 2 * M_PI * i / steps;
-        polygon << center + QPointF(radius * std::cos(a), radius * std::sin(a));
-    }
+    for (const QPointF &point : unit)
+        polygon << center + radius * point;
     return polygon;
 }
 

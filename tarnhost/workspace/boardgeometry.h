@@ -17,6 +17,21 @@ namespace tarnhost::geometry {
 // point turned by degrees about the origin.
 QPointF rotated(const QPointF &point, double degrees);
 
+// A turn by a fixed angle, for turning many points alike.
+class Rotation
+{
+public:
+    explicit Rotation(double degrees);
+    QPointF operator()(const QPointF &point) const
+    {
+        return {point.x() * m_cos + point.y() * m_sin, -point.x() * m_sin + point.y() * m_cos};
+    }
+
+private:
+    double m_cos = 1;
+    double m_sin = 0;
+};
+
 // The arc from start through mid to end as a polyline (a straight line when the three are collinear).
 QPolygonF arcThrough(const QPointF &start, const QPointF &mid, const QPointF &end);
 // The arc about center from start, sweeping degrees (positive turns clockwise on the screen).
