@@ -16,6 +16,7 @@
 #include "tarnhost/workspace/workspace.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QMouseEvent>
@@ -79,6 +80,14 @@ private:
 
     // The design named by argument index, with its board; false with the reason in arguments' error.
     bool layoutArgument(CommandArguments &arguments, int index, DesignName *name, Board **board);
+    // The view library:cell:view if it is of that type, read; null with the reason in arguments' error.
+    CellView *viewOfType(CommandArguments &arguments, const QString &library, const QString &cell,
+                         const QString &view, ViewType type);
+    // Arguments of that signature whose first names a layout design, with its board.
+    bool layoutCommand(CommandArguments &arguments, const char *signature, DesignName *name, Board **board)
+    {
+        return arguments.accept(signature) && layoutArgument(arguments, 0, name, board);
+    }
     // Layout pin names for pin, term and port names: a pin ("U1.3"), a group of pins joined by '_'
     // ("U1.3_U1.5"), or a port of the design's EM model ("P1", grouped "P1_P2").
     bool resolvePins(const DesignName &design, const Board &board, const QStringList &names,
@@ -320,6 +329,23 @@ bool DesignCommands::Private::resolvePins(const DesignName &design, const Board 
     return unknown->isEmpty();
 }
 
+CellView *DesignCommands::Private::viewOfType(CommandArguments &arguments, const QString &library,
+                                             const QString &cell, const QString &view, ViewType type)
+{
+    static const QHash<ViewType, QString> names = {{ViewType::Symbol, u"symbol"_s},
+                                                   {ViewType::EmSetup, u"EM setup"_s},
+                                                   {ViewType::EmModel, u"EM model"_s}};
+    if (workspace().viewType(library, cell, view) != type) {
+        arguments.setError(u"there is no %1 %2:%3:%4"_s.arg(names.value(type, viewTypeWord(type)), library, cell, view));
+        return nullptr;
+    }
+    QString error;
+    CellView *found = workspace().view(library, cell, view, &error);
+    if (!found)
+        arguments.setError(error);
+    return found;
+}
+
 QString DesignCommands::Private::ensuredFolder(const QString &path, QString *error)
 {
     if (!workspace().prepare(error))
@@ -457,7 +483,7 @@ Value DesignCommands::Private::deselectAll(CommandArguments &arguments)
 {
     DesignName name;
     Board *board = nullptr;
-    if (!arguments.accept("S") || !layoutArgument(arguments, 0, &name, &board))
+    if (!layoutCommand(arguments, "S", &name, &board))
         return arguments.fail(noValue);
     LayoutMarks marks = m_session.marks(name.text());
     marks.clearSelection();
@@ -521,12 +547,11 @@ Value DesignCommands::Private::pinCount(CommandArguments &arguments)
     QStringList parts = arguments.string(0).split(u':');
     if (parts.size() == 2)
         parts << u"symbol"_s;
-    if (parts.size() != 3 || workspace().viewType(parts.at(0), parts.at(1), parts.at(2)) != ViewType::Symbol)
+    if (parts.size() != 3)
         return arguments.fail(failed, u"there is no symbol %1"_s.arg(arguments.string(0)));
-    QString error;
-    const CellView *symbol = workspace().view(parts.at(0), parts.at(1), parts.at(2), &error);
+    const CellView *symbol = viewOfType(arguments, parts.at(0), parts.at(1), parts.at(2), ViewType::Symbol);
     if (!symbol)
-        return arguments.fail(failed, error);
+        return arguments.fail(failed);
     return Value::integer(symbol->symbol.pins.size());
 }
 
@@ -566,7 +591,7 @@ Value DesignCommands::Private::writeSetupFileCommand(CommandArguments &arguments
 {
     DesignName name;
     Board *board = nullptr;
-    if (!arguments.accept("S") || !layoutArgument(arguments, 0, &name, &board))
+    if (!layoutCommand(arguments, "S", &name, &board))
         return arguments.fail(emptyText);
     const QString path = setupFilePath(name);
     const QString previous = m_session.setupFile(name.text());
@@ -583,7 +608,7 @@ Value DesignCommands::Private::resetDesign(CommandArguments &arguments)
 {
     DesignName name;
     Board *board = nullptr;
-    if (!arguments.accept("S") || !layoutArgument(arguments, 0, &name, &board))
+    if (!layoutCommand(arguments, "S", &name, &board))
         return arguments.fail(falseValue);
     resetNets(*board);
     QString error;
@@ -596,7 +621,7 @@ Value DesignCommands::Private::itemDefs(CommandArguments &arguments)
 {
     DesignName name;
     Board *board = nullptr;
-    if (!arguments.accept("S") || !layoutArgument(arguments, 0, &name, &board))
+    if (!layoutCommand(arguments, "S", &name, &board))
         return arguments.fail(emptyList);
     return stringList(itemDefinitions(*board));
 }
@@ -605,7 +630,7 @@ Value DesignCommands::Private::flattenItemDefs(CommandArguments &arguments)
 {
     DesignName name;
     Board *board = nullptr;
-    if (!arguments.accept("S|N") || !layoutArgument(arguments, 0, &name, &board))
+    if (!layoutCommand(arguments, "S|N", &name, &board))
         return arguments.fail(falseValue);
     QString error;
     if (!flattenCells(*board, arguments.strings(1), &error) || !m_session.saveBoard(name, &error))
@@ -617,7 +642,7 @@ Value DesignCommands::Private::selectedNetNames(CommandArguments &arguments)
 {
     DesignName name;
     Board *board = nullptr;
-    if (!arguments.accept("S") || !layoutArgument(arguments, 0, &name, &board))
+    if (!layoutCommand(arguments, "S", &name, &board))
         return arguments.fail(emptyList);
     return stringList(sorted(m_session.marks(name.text()).selectedNets));
 }
@@ -626,7 +651,7 @@ Value DesignCommands::Private::updateNetName(CommandArguments &arguments)
 {
     DesignName name;
     Board *board = nullptr;
-    if (!arguments.accept("SSS") || !layoutArgument(arguments, 0, &name, &board))
+    if (!layoutCommand(arguments, "SSS", &name, &board))
         return arguments.fail(falseValue);
     const QString from = arguments.string(1);
     const QString to = arguments.string(2);
@@ -649,7 +674,7 @@ Value DesignCommands::Private::setNetTypeCommand(CommandArguments &arguments)
 {
     DesignName name;
     Board *board = nullptr;
-    if (!arguments.accept("SSS") || !layoutArgument(arguments, 0, &name, &board))
+    if (!layoutCommand(arguments, "SSS", &name, &board))
         return arguments.fail(falseValue);
     QString error;
     if (!setNetType(*board, arguments.string(1), arguments.string(2), &error) || !m_session.saveBoard(name, &error)
@@ -662,7 +687,7 @@ Value DesignCommands::Private::clearHighlighting(CommandArguments &arguments)
 {
     DesignName name;
     Board *board = nullptr;
-    if (!arguments.accept("S") || !layoutArgument(arguments, 0, &name, &board))
+    if (!layoutCommand(arguments, "S", &name, &board))
         return arguments.fail(noValue);
     LayoutMarks marks = m_session.marks(name.text());
     marks.clearHighlight();
@@ -675,7 +700,7 @@ Value DesignCommands::Private::highlight(CommandArguments &arguments, QSet<QStri
 {
     DesignName name;
     Board *board = nullptr;
-    if (!arguments.accept("SNN") || !layoutArgument(arguments, 0, &name, &board))
+    if (!layoutCommand(arguments, "SNN", &name, &board))
         return arguments.fail(noValue);
     QStringList add = arguments.strings(1);
     QStringList remove = arguments.strings(2);
@@ -727,7 +752,7 @@ Value DesignCommands::Private::selectComponents(CommandArguments &arguments)
 {
     DesignName name;
     Board *board = nullptr;
-    if (!arguments.accept("SBBBL") || !layoutArgument(arguments, 0, &name, &board))
+    if (!layoutCommand(arguments, "SBBBL", &name, &board))
         return arguments.fail(noValue);
     const QStringList names = arguments.strings(4);
     QStringList unknown;
@@ -757,7 +782,7 @@ Value DesignCommands::Private::updateLayoutView(CommandArguments &arguments)
 {
     DesignName name;
     Board *board = nullptr;
-    if (!arguments.accept("SBBBBL") || !layoutArgument(arguments, 0, &name, &board))
+    if (!layoutCommand(arguments, "SBBBBL", &name, &board))
         return arguments.fail(noValue);
     QList<LayoutPin> pins;
     QStringList unknown;
@@ -782,7 +807,7 @@ Value DesignCommands::Private::emSetupViews(CommandArguments &arguments)
 {
     DesignName name;
     Board *board = nullptr;
-    if (!arguments.accept("S") || !layoutArgument(arguments, 0, &name, &board))
+    if (!layoutCommand(arguments, "S", &name, &board))
         return arguments.fail(emptyList);
     return stringList(workspace().views(name.library, name.cell, ViewType::EmSetup));
 }
@@ -791,13 +816,10 @@ Value DesignCommands::Private::emSetupViewFreqPlans(CommandArguments &arguments)
 {
     if (!arguments.accept("SSS"))
         return arguments.fail(emptyList);
-    const QString library = arguments.string(0), cell = arguments.string(1), view = arguments.string(2);
-    if (workspace().viewType(library, cell, view) != ViewType::EmSetup)
-        return arguments.fail(emptyList, u"there is no EM setup %1:%2:%3"_s.arg(library, cell, view));
-    QString error;
-    const CellView *setup = workspace().view(library, cell, view, &error);
+    const CellView *setup =
+        viewOfType(arguments, arguments.string(0), arguments.string(1), arguments.string(2), ViewType::EmSetup);
     if (!setup)
-        return arguments.fail(emptyList, error);
+        return arguments.fail(emptyList);
     QList<Value> rows;
     for (const QStringList &row : frequencyRowTexts(setup->emSetup.plan))
         rows << stringList(row);
@@ -807,14 +829,12 @@ Value DesignCommands::Private::emSetupViewFreqPlans(CommandArguments &arguments)
 Value DesignCommands::Private::editEmSetup(CommandArguments &arguments, const QString &library, const QString &cell,
                                            const QString &view)
 {
-    if (workspace().viewType(library, cell, view) != ViewType::EmSetup)
-        return arguments.fail(falseValue, u"there is no EM setup %1:%2:%3"_s.arg(library, cell, view));
+    CellView *setup = viewOfType(arguments, library, cell, view, ViewType::EmSetup);
+    if (!setup)
+        return arguments.fail(falseValue);
     if (!isGuiApplication())
         return arguments.fail(falseValue, u"the EM setup editor needs the GUI"_s);
     QString error;
-    CellView *setup = workspace().view(library, cell, view, &error);
-    if (!setup)
-        return arguments.fail(falseValue, error);
     EmSetupDialog dialog(u"%1:%2:%3"_s.arg(library, cell, view), setup->emSetup.plan, dialogParent());
     if (dialog.exec() != QDialog::Accepted)
         return falseValue;
@@ -842,7 +862,7 @@ Value DesignCommands::Private::deleteObjectsCommand(CommandArguments &arguments)
 {
     DesignName name;
     Board *board = nullptr;
-    if (!arguments.accept("SNNN") || !layoutArgument(arguments, 0, &name, &board))
+    if (!layoutCommand(arguments, "SNNN", &name, &board))
         return arguments.fail(falseValue);
     QString error;
     if (!deleteObjects(*board, arguments.strings(1), arguments.strings(2), arguments.strings(3), &error)
@@ -855,7 +875,7 @@ Value DesignCommands::Private::createOutputCells(CommandArguments &arguments)
 {
     DesignName name;
     Board *board = nullptr;
-    if (!arguments.accept("S") || !layoutArgument(arguments, 0, &name, &board))
+    if (!layoutCommand(arguments, "S", &name, &board))
         return arguments.fail(emptyText);
     const QString emCell = name.cell + "_em"_L1;
     QString error;
@@ -887,7 +907,7 @@ Value DesignCommands::Private::createEmViews(CommandArguments &arguments)
 {
     DesignName name;
     Board *board = nullptr;
-    if (!arguments.accept("SSPPB") || !layoutArgument(arguments, 0, &name, &board))
+    if (!layoutCommand(arguments, "SSPPB", &name, &board))
         return arguments.fail(falseValue);
     const QString emCell = name.cell + "_em"_L1;
     const QString setupName = arguments.string(1);
@@ -979,13 +999,10 @@ Value DesignCommands::Private::groupedPinInfo(CommandArguments &arguments)
 {
     if (!arguments.accept("SSSS"))
         return arguments.fail(emptyList);
-    const QString library = arguments.string(0), emCell = arguments.string(2), view = arguments.string(3);
-    if (workspace().viewType(library, emCell, view) != ViewType::EmModel)
-        return arguments.fail(emptyList, u"there is no EM model %1:%2:%3"_s.arg(library, emCell, view));
-    QString error;
-    const CellView *model = workspace().view(library, emCell, view, &error);
+    const CellView *model =
+        viewOfType(arguments, arguments.string(0), arguments.string(2), arguments.string(3), ViewType::EmModel);
     if (!model)
-        return arguments.fail(emptyList, error);
+        return arguments.fail(emptyList);
     // One group per port, holding the term that stands for it in the design's schematic.
     QList<Value> groups;
     for (const EmPort &port : model->emModel.ports)
@@ -997,13 +1014,10 @@ Value DesignCommands::Private::nrOfPorts(CommandArguments &arguments)
 {
     if (!arguments.accept("SSS"))
         return arguments.fail(Value::integer(0));
-    const QString library = arguments.string(0), cell = arguments.string(1), view = arguments.string(2);
-    if (workspace().viewType(library, cell, view) != ViewType::EmModel)
-        return arguments.fail(Value::integer(0), u"there is no EM model %1:%2:%3"_s.arg(library, cell, view));
-    QString error;
-    const CellView *model = workspace().view(library, cell, view, &error);
+    const CellView *model =
+        viewOfType(arguments, arguments.string(0), arguments.string(1), arguments.string(2), ViewType::EmModel);
     if (!model)
-        return arguments.fail(Value::integer(0), error);
+        return arguments.fail(Value::integer(0));
     return Value::integer(model->emModel.ports.size());
 }
 
@@ -1026,7 +1040,7 @@ Value DesignCommands::Private::designInfo(CommandArguments &arguments)
 {
     DesignName name;
     Board *board = nullptr;
-    if (!arguments.accept("S") || !layoutArgument(arguments, 0, &name, &board))
+    if (!layoutCommand(arguments, "S", &name, &board))
         return noValue;
     const auto entry = [](const char *key, const Value &value) {
         return Value::list({Value::string(QLatin1String(key)), value});

@@ -106,6 +106,8 @@ private:
     bool width(const SExprNode &list, double *value);
     QString layer(const SExprNode &list) const;
     bool points(const SExprNode &list, QPolygonF *polygon);
+    // An arc drawing as a polyline.
+    bool arc(const SExprNode &list, QPolygonF *points);
     bool pointList(const SExprNode &pts, QPolygonF *polygon);
     bool net(const SExprNode &list, int *index);
     bool netOf(const SExprNode &netNode, int *index);
@@ -133,6 +135,26 @@ private:
     QHash<int, int> m_netByNumber;
     QSet<QString> m_footprintNames;
 };
+
+bool Reader::arc(const SExprNode &list, QPolygonF *points)
+{
+    // KiCad 6 gives three points; KiCad 5 the centre as start, the start as end, and the angle.
+    QPointF start, end;
+    if (!point(list, "start"_v, &start) || !point(list, "end"_v, &end))
+        return false;
+    if (const SExprNode mid = list.find("mid"_v)) {
+        QPointF middle;
+        if (!xy(mid, &middle))
+            return false;
+        *points = geometry::arcThrough(start, middle, end);
+        return true;
+    }
+    double degrees = 0;
+    if (!optionalNumber(list, "angle"_v, &degrees))
+        return false;
+    *points = geometry::arcAbout(start, end, degrees);
+    return true;
+}
 
 bool Reader::number(const SExprNode &list, int index, double *value)
 {
@@ -479,22 +501,10 @@ bool Reader::customPadPath(const SExprNode &primitives, QPainterPath *path)
             if (filled || strokeWidth == 0)
                 path->addPath(shape);
         } else if (kind == "gr_arc"_v) {
-            QPointF start, end;
-            if (!point(item, "start"_v, &start) || !point(item, "end"_v, &end))
+            QPolygonF points;
+            if (!arc(item, &points))
                 return false;
-            QPolygonF arc;
-            if (const SExprNode mid = item.find("mid"_v)) {
-                QPointF middle;
-                if (!xy(mid, &middle))
-                    return false;
-                arc = geometry::arcThrough(start, middle, end);
-            } else {
-                double degrees = 0;
-                if (!optionalNumber(item, "angle"_v, &degrees))
-                    return false;
-                arc = geometry::arcAbout(start, end, degrees);
-            }
-            shape.addPolygon(arc);
+            shape.addPolygon(points);
         } else {
             continue;
         }
@@ -696,20 +706,8 @@ bool Reader::readGraphic(const SExprNode &node, const Placement *footprint)
             return false;
         points << start << end;
     } else if (kind == "arc"_v) {
-        QPointF start, end;
-        if (!point(node, "start"_v, &start) || !point(node, "end"_v, &end))
+        if (!arc(node, &points))
             return false;
-        if (const SExprNode mid = node.find("mid"_v)) {
-            QPointF middle;
-            if (!xy(mid, &middle))
-                return false;
-            points = geometry::arcThrough(start, middle, end);
-        } else {
-            double degrees = 0;
-            if (!optionalNumber(node, "angle"_v, &degrees))
-                return false;
-            points = geometry::arcAbout(start, end, degrees);
-        }
     } else if (kind == "circle"_v) {
         QPointF center, end;
         if (!point(node, "center"_v, &center) || !point(node, "end"_v, &end))

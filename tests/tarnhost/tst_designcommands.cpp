@@ -1,4 +1,5 @@
 #include "boardfixture.h"
+#include "designfixture.h"
 #include "model/analyzerdata.h"
 #include "model/analyzerdatamanager.h"
 #include "model/cell.h"
@@ -56,19 +57,16 @@ private slots:
     void badInput();
 
 private:
-    // Evaluates like the plug-in does.
-    Value send(const QByteArray &text);
+    static Value send(const QByteArray &text) { return DesignFixture::send(text); }
     // Flattens U1 and J1 and writes the setup file; returns its path.
     QString flattenAndWrite();
     brisel::SharedViewP readLayout(const QString &path);
-    Board &board() { return *m_workspace->view("tests", "small", "layout")->board; }
+    Board &board() { return *workspace().view("tests", "small", "layout")->board; }
+    Workspace &workspace() { return m_fixture->workspace(); }
+    QString directory() const { return m_fixture->directory(); }
     QMap<QString, QByteArray> snapshot() const;
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<Workspace> m_workspace;
-    std::unique_ptr<DesignSession> m_session;
-    std::unique_ptr<DesignCommands> m_commands;
-    QStringList m_errors;
+    std::unique_ptr<DesignFixture> m_fixture;
 };
 
 static Value str(const QString &text)
@@ -86,33 +84,13 @@ static Value strings(const QStringList &texts)
 
 void tst_DesignCommands::init()
 {
-    HostCommands::instance().reset();
-    m_errors.clear();
-    Runtime::instance().setErrorSink([this](const QString &line) { m_errors += line; });
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_workspace = std::make_unique<Workspace>(m_dir->path());
-    m_session = std::make_unique<DesignSession>(*m_workspace);
-    m_commands = std::make_unique<DesignCommands>(*m_session);
-    QString error;
-    QCOMPARE(importBoard(*m_workspace, boards::smallBoard(), "tests", QString(), &error), QStringLiteral("tests:small:layout"));
-    QVERIFY2(m_session->openDesign("tests:small:layout", &error), qPrintable(error));
+    m_fixture = std::make_unique<DesignFixture>();
+    QVERIFY(m_fixture->isReady());
 }
 
 void tst_DesignCommands::cleanup()
 {
-    m_commands.reset();
-    m_session.reset();
-    m_workspace.reset();
-    Runtime::instance().setErrorSink(nullptr);
-}
-
-Value tst_DesignCommands::send(const QByteArray &text)
-{
-    TarnInterface *tarn = Runtime::instance().tarnInterface();
-    TarnValue *result = tarn->evaluate("CmdOp", text.constData());
-    Value value = Value::borrow(result);
-    tarn->releaseValue(result);
-    return value;
+    m_fixture.reset();
 }
 
 QString tst_DesignCommands::flattenAndWrite()
@@ -140,7 +118,7 @@ brisel::SharedViewP tst_DesignCommands::readLayout(const QString &path)
 QMap<QString, QByteArray> tst_DesignCommands::snapshot() const
 {
     QMap<QString, QByteArray> files;
-    QDirIterator it(m_dir->path(), QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(m_fixture->directory(), QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         QFile file(it.next());
         file.open(QIODevice::ReadOnly);
@@ -174,16 +152,16 @@ void tst_DesignCommands::designsAndFolders()
     QFETCH(QByteArray, text);
     QFETCH(Value, answer);
     QCOMPARE(send(text), answer);
-    QCOMPARE(m_errors, QStringList());
+    QCOMPARE(m_fixture->errors(), QStringList());
 
     // The folders exist once asked for; a dataset's path is the folder's text followed by its name.
     const QString work = send("Brisel_getWorkDirPath()").toString();
-    QCOMPARE(work, m_workspace->workDirectory());
+    QCOMPARE(work, workspace().workDirectory());
     QVERIFY(QFileInfo(work).isDir());
     const QString data = send("Brisel_getDatasetDirPath()").toString();
-    QCOMPARE(data, m_workspace->datasetDirectory() + u'/');
+    QCOMPARE(data, workspace().datasetDirectory() + u'/');
     QVERIFY(QFileInfo(data).isDir());
-    QCOMPARE(send("host_workspace_directory()").toString(), m_dir->path());
+    QCOMPARE(send("host_workspace_directory()").toString(), directory());
 }
 
 void tst_DesignCommands::itemDefinitions()
@@ -202,16 +180,16 @@ void tst_DesignCommands::itemDefinitions()
              strings({all.at(0), all.at(1), all.at(2), all.at(4)}));
     // Nothing to flatten: the command without a list.
     QCOMPARE(send(R"x(Brisel_flattenItemDefs("tests:small:layout", NULL))x"), Value::boolean(true));
-    QCOMPARE(m_errors, QStringList());
+    QCOMPARE(m_fixture->errors(), QStringList());
     // Flattening is kept with the design.
-    QVERIFY(Workspace(m_dir->path()).view("tests", "small", "layout")->board->footprints.at(0).flattened);
+    QVERIFY(Workspace(directory()).view("tests", "small", "layout")->board->footprints.at(0).flattened);
 }
 
 void tst_DesignCommands::setupFileReadByLibrary()
 {
     const QString path = flattenAndWrite();
     QVERIFY(QFileInfo(path).isFile());
-    QVERIFY(path.startsWith(m_workspace->workDirectory()));
+    QVERIFY(path.startsWith(workspace().workDirectory()));
     bool ok = true;
     const brisel::Design design(path, &ok);
     QVERIFY(ok);
@@ -258,7 +236,7 @@ void tst_DesignCommands::setupFileReadByLibrary()
                                       "R1 Resistor_THT:R_Axial_DIN0207_L6.3mm_D2.5mm_P10.16mm_Horizontal 10k "
                                       "[1=+3V3 2=Net-(R1-Pad2)]"}));
     QVERIFY(design.frequencyPlan->frequencies.isEmpty());
-    QCOMPARE(m_errors, QStringList());
+    QCOMPARE(m_fixture->errors(), QStringList());
 }
 
 void tst_DesignCommands::setupFileOfDemoBoards_data()
@@ -274,7 +252,7 @@ void tst_DesignCommands::setupFileOfDemoBoards()
     if (!QFile::exists(file))
         QSKIP("Debian's kicad-demos is not installed");
     QString error;
-    const QString name = importBoard(*m_workspace, file, "demos", QString(), &error);
+    const QString name = importBoard(workspace(), file, "demos", QString(), &error);
     QVERIFY2(!name.isEmpty(), qPrintable(error));
     // Flatten what the host suggests, as a user accepting the wizard's defaults does.
     QStringList suggested;
@@ -289,7 +267,7 @@ void tst_DesignCommands::setupFileOfDemoBoards()
     const brisel::SharedViewP view = readLayout(path);
     QVERIFY(view);
 
-    const Board &board = *m_workspace->view(name.section(u':', 0, 0), name.section(u':', 1, 1), "layout")->board;
+    const Board &board = *workspace().view(name.section(u':', 0, 0), name.section(u':', 1, 1), "layout")->board;
     QCOMPARE(view->nets.size(), board.nets.size());
     int pins = 0, components = 0;
     for (const Footprint &footprint : board.footprints) {
@@ -304,7 +282,7 @@ void tst_DesignCommands::setupFileOfDemoBoards()
     QCOMPARE(view->components.size(), components);
     for (const brisel::SharedTermP &term : std::as_const(view->terms))
         QVERIFY2(term->net, qPrintable(term->name)); // every pin finds its net
-    QCOMPARE(m_errors, QStringList());
+    QCOMPARE(m_fixture->errors(), QStringList());
 }
 
 void tst_DesignCommands::renameRewritesTheSameFile()
@@ -319,9 +297,9 @@ void tst_DesignCommands::renameRewritesTheSameFile()
     QVERIFY(!brisel::findNet(view->nets, "/SPI/CLK(0)"));
     QCOMPARE(view->terms.at(1)->netName(), QStringLiteral("SPI_CLK"));
     // The design keeps the name, and the highlighting follows it.
-    QCOMPARE(Workspace(m_dir->path()).view("tests", "small", "layout")->board->nets.at(2).name, QStringLiteral("SPI_CLK"));
-    QCOMPARE(m_session->marks("tests:small:layout").highlightedNets, QSet<QString>{"SPI_CLK"});
-    QCOMPARE(m_errors, QStringList());
+    QCOMPARE(Workspace(directory()).view("tests", "small", "layout")->board->nets.at(2).name, QStringLiteral("SPI_CLK"));
+    QCOMPARE(m_fixture->session().marks("tests:small:layout").highlightedNets, QSet<QString>{"SPI_CLK"});
+    QCOMPARE(m_fixture->errors(), QStringList());
 }
 
 void tst_DesignCommands::retypeAndReset()
@@ -339,7 +317,7 @@ void tst_DesignCommands::retypeAndReset()
     QVERIFY(!brisel::findNet(view->nets, "0V_RETURN"));
     // Flattening is not undone by a reset of the nets.
     QCOMPARE(view->terms.size(), 8);
-    QCOMPARE(m_errors, QStringList());
+    QCOMPARE(m_fixture->errors(), QStringList());
 }
 
 void tst_DesignCommands::deleteObjects()
@@ -348,7 +326,7 @@ void tst_DesignCommands::deleteObjects()
     QCOMPARE(send(R"x(Brisel_deleteObjects("tests:small:layout", list("VDD_CORE"), list("J1.MP_2"), list("R1")))x"),
              Value::boolean(true));
     // As written to the workspace.
-    Workspace written(m_dir->path());
+    Workspace written(directory());
     const Board &edited = *written.view("tests", "small", "layout")->board;
     QVERIFY(edited == board());
     QCOMPARE(edited.netIndex("VDD_CORE"), -1);
@@ -365,7 +343,7 @@ void tst_DesignCommands::deleteObjects()
     QCOMPARE(view->terms.size(), 6); // U1.8 lost its net, J1.MP_2 is gone
     QCOMPARE(view->components.size(), 1);
     QCOMPARE(view->components.first()->terms.size(), 1); // C1's pad on VDD_CORE has no net now
-    QCOMPARE(m_errors, QStringList());
+    QCOMPARE(m_fixture->errors(), QStringList());
 }
 
 void tst_DesignCommands::outputCellsAndEmViews()
@@ -373,8 +351,8 @@ void tst_DesignCommands::outputCellsAndEmViews()
     flattenAndWrite();
     const QString stateFile = send(R"x(Brisel_createOutputCells("tests:small:layout"))x").toString();
     QVERIFY(QFileInfo(stateFile).isFile());
-    QCOMPARE(m_workspace->views("tests", "small_em"), (QStringList{"emModel", "layout", "symbol"}));
-    QCOMPARE(m_workspace->viewType("tests", "small", "schematic"), ViewType::Schematic);
+    QCOMPARE(workspace().views("tests", "small_em"), (QStringList{"emModel", "layout", "symbol"}));
+    QCOMPARE(workspace().viewType("tests", "small", "schematic"), ViewType::Schematic);
     {
         brisel::AnalyzerDataManager manager;
         QVERIFY(manager.load(stateFile));
@@ -427,11 +405,11 @@ void tst_DesignCommands::outputCellsAndEmViews()
     QCOMPARE(em->terms.size(), 2);
 
     // The design's schematic holds the EM model instance on the ports' nets.
-    const SchematicInstance instance = m_workspace->view("tests", "small", "schematic")->schematic.instances.value(0);
+    const SchematicInstance instance = workspace().view("tests", "small", "schematic")->schematic.instances.value(0);
     QCOMPARE(instance.cell, QStringLiteral("tests:small_em"));
     QCOMPARE(instance.pins.size(), 2);
     QCOMPARE(instance.pins.at(0).net, QStringLiteral("+3V3"));
-    QCOMPARE(m_errors, QStringList());
+    QCOMPARE(m_fixture->errors(), QStringList());
 }
 
 void tst_DesignCommands::emSetupPlans()
@@ -444,8 +422,8 @@ void tst_DesignCommands::emSetupPlans()
     QCOMPARE(send(R"x(Brisel_createEmViews("tests:small:layout", "emSetup", list(list(list("U1.1"), list())), )x"
                   R"x(list(list(0, 0, 5, -1, "GHz", "GHz", "", "200 (max)", 1)), TRUE))x"),
              Value::boolean(true));
-    const EmModelView &model = m_workspace->view("tests", "small_em", "emModel")->emModel;
-    QCOMPARE(model.plan, m_workspace->view("tests", "small", "emSetup")->emSetup.plan);
+    const EmModelView &model = workspace().view("tests", "small_em", "emModel")->emModel;
+    QCOMPARE(model.plan, workspace().view("tests", "small", "emSetup")->emSetup.plan);
     QVERIFY(model.extendPlan);
     QCOMPARE(model.emSetup, QStringLiteral("emSetup"));
     // A new setup file carries the plan.
@@ -454,7 +432,7 @@ void tst_DesignCommands::emSetupPlans()
     QVERIFY(ok);
     QCOMPARE(design.frequencyPlan->frequencies, (QVector<double>{0, 5e9}));
     QCOMPARE(design.frequencyPlan->mode, 1);
-    QCOMPARE(m_errors, QStringList());
+    QCOMPARE(m_fixture->errors(), QStringList());
 }
 
 void tst_DesignCommands::highlightAndSelection()
@@ -466,29 +444,29 @@ void tst_DesignCommands::highlightAndSelection()
     send(R"x(Brisel_highlightComponents("tests:small:layout", list("C1"), NULL))x");
     // A group of pins comes as one term name.
     send(R"x(Brisel_highlightTerms("tests:small:layout", list("U1.1_J1.1", "J1.MP_2"), NULL))x");
-    LayoutMarks marks = m_session->marks(d);
+    LayoutMarks marks = m_fixture->session().marks(d);
     QCOMPARE(marks.highlightedNets, QSet<QString>{"+3V3"});
     QCOMPARE(marks.highlightedComponents, QSet<QString>{"C1"});
     QCOMPARE(marks.highlightedPins, (QSet<QString>{"U1.1", "J1.1", "J1.MP_2"}));
     send(R"x(Brisel_clearHighlighting("tests:small:layout"))x");
-    QVERIFY(!m_session->marks(d).hasHighlight());
+    QVERIFY(!m_fixture->session().marks(d).hasHighlight());
 
     send(R"x(Brisel_selectComponentsInLayoutView("tests:small:layout",TRUE,FALSE,FALSE,list("C1","R1")))x");
-    QCOMPARE(m_session->marks(d).selectedComponents, (QSet<QString>{"C1", "R1"}));
+    QCOMPARE(m_fixture->session().marks(d).selectedComponents, (QSet<QString>{"C1", "R1"}));
     // The fourth flag brings the pins' layer to the front.
     send(R"x(Brisel_updateLayoutView("tests:small:layout",TRUE,FALSE,FALSE,TRUE,list("U1.4")))x");
-    marks = m_session->marks(d);
+    marks = m_fixture->session().marks(d);
     QCOMPARE(marks.selectedPins, QSet<QString>{"U1.4"});
     QCOMPARE(marks.frontLayer, QStringLiteral("F.Cu"));
     // Ports of the EM model name their pins.
     QVERIFY(!send(R"x(Brisel_createOutputCells("tests:small:layout"))x").toString().isEmpty());
     send(R"x(Brisel_createEmViews("tests:small:layout", "emSetup", list(list(list("U1.1", "J1.1"), list()), list(list("U1.8"), list())), list(), FALSE))x");
     send(R"x(Brisel_updateLayoutView("tests:small:layout",TRUE,FALSE,FALSE,FALSE,list("P1_P2")))x");
-    QCOMPARE(m_session->marks(d).selectedPins, (QSet<QString>{"U1.1", "J1.1", "U1.8"}));
+    QCOMPARE(m_fixture->session().marks(d).selectedPins, (QSet<QString>{"U1.1", "J1.1", "U1.8"}));
     send(R"x(Brisel_deselectAll("tests:small:layout"))x");
-    QVERIFY(m_session->marks(d).selectedPins.isEmpty());
-    QVERIFY(m_session->marks(d).selectedComponents.isEmpty());
-    QCOMPARE(m_errors, QStringList());
+    QVERIFY(m_fixture->session().marks(d).selectedPins.isEmpty());
+    QVERIFY(m_fixture->session().marks(d).selectedComponents.isEmpty());
+    QCOMPARE(m_fixture->errors(), QStringList());
 }
 
 void tst_DesignCommands::emptyDesign()
@@ -496,10 +474,10 @@ void tst_DesignCommands::emptyDesign()
     QCOMPARE(send(R"x(Brisel_designExist("tests:pdn001:schematic"))x"), Value::boolean(false));
     QCOMPARE(send(R"x(Brisel_createEmptyDesign("tests:pdn001:schematic",1))x"), Value());
     QCOMPARE(send(R"x(Brisel_designExist("tests:pdn001:schematic"))x"), Value::boolean(true));
-    QCOMPARE(Workspace(m_dir->path()).viewType("tests", "pdn001", "schematic"), ViewType::Schematic);
+    QCOMPARE(Workspace(directory()).viewType("tests", "pdn001", "schematic"), ViewType::Schematic);
     // Again: nothing changes.
     QCOMPARE(send(R"x(Brisel_createEmptyDesign("tests:pdn001:schematic",1))x"), Value());
-    QCOMPARE(m_errors, QStringList());
+    QCOMPARE(m_fixture->errors(), QStringList());
 }
 
 void tst_DesignCommands::scriptedAnswersWin()
@@ -512,7 +490,7 @@ void tst_DesignCommands::scriptedAnswersWin()
     commands.reset();
     QCOMPARE(send("Brisel_getCurrentDesignName()"), str("tests:small:layout"));
     // Without the workspace the command answers nothing, as before.
-    m_commands.reset();
+    m_fixture->removeCommands();
     QCOMPARE(send("Brisel_getCurrentDesignName()"), Value());
     QCOMPARE(HostCommands::instance().log().size(), 2); // since the reset
 }
@@ -581,15 +559,15 @@ void tst_DesignCommands::badInput()
     QFETCH(Value, answer);
     QFETCH(QString, error);
     const Board before = board();
-    const LayoutMarks marks = m_session->marks("tests:small:layout");
+    const LayoutMarks marks = m_fixture->session().marks("tests:small:layout");
     const auto files = snapshot();
     QCOMPARE(send(text), answer);
-    QCOMPARE(m_errors.size(), 1);
-    QVERIFY2(m_errors.first().startsWith(QLatin1String("tarnhost: ")) && m_errors.first().contains(error),
-             qPrintable(m_errors.first()));
+    QCOMPARE(m_fixture->errors().size(), 1);
+    QVERIFY2(m_fixture->errors().first().startsWith(QLatin1String("tarnhost: ")) && m_fixture->errors().first().contains(error),
+             qPrintable(m_fixture->errors().first()));
     QCOMPARE(snapshot(), files);
     QVERIFY(board() == before);
-    QVERIFY(m_session->marks("tests:small:layout") == marks);
+    QVERIFY(m_fixture->session().marks("tests:small:layout") == marks);
 }
 
 QTEST_MAIN(tst_DesignCommands)

@@ -1,4 +1,5 @@
 #include "boardfixture.h"
+#include "designfixture.h"
 #include "host/tarninterface.h"
 #include "tarnhost/commands/hostcommands.h"
 #include "tarnhost/design/designcommands.h"
@@ -38,31 +39,21 @@ private slots:
     void emSetupCancelled();
 
 private:
-    Value send(const QByteArray &text);
+    static Value send(const QByteArray &text) { return DesignFixture::send(text); }
+    Workspace &workspace() { return m_fixture->workspace(); }
     // Runs answer on the next modal dialog of that object name, once it shows.
     void answerDialog(const QString &objectName, std::function<void(QDialog *)> answer);
     QString picture(const QString &name) const { return QStringLiteral(BRISEL_BINARY_DIR "/tests/tarnhost/pictures/") + name; }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<Workspace> m_workspace;
-    std::unique_ptr<DesignSession> m_session;
-    std::unique_ptr<DesignCommands> m_commands;
-    QStringList m_errors;
+    std::unique_ptr<DesignFixture> m_fixture;
     bool m_answered = false;
 };
 
 void tst_HostDialogs::init()
 {
-    HostCommands::instance().reset();
-    m_errors.clear();
     m_answered = false;
-    Runtime::instance().setErrorSink([this](const QString &line) { m_errors += line; });
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_workspace = std::make_unique<Workspace>(m_dir->path());
-    m_session = std::make_unique<DesignSession>(*m_workspace);
-    m_commands = std::make_unique<DesignCommands>(*m_session);
-    QString error;
-    QVERIFY(!importBoard(*m_workspace, boards::smallBoard(), "tests", QString(), &error).isEmpty());
+    m_fixture = std::make_unique<DesignFixture>();
+    QVERIFY(m_fixture->isReady());
     QVERIFY(QDir().mkpath(picture(QString())));
 }
 
@@ -70,20 +61,9 @@ void tst_HostDialogs::cleanup()
 {
     QVERIFY(m_answered);
     QVERIFY(!QApplication::activeModalWidget());
-    m_commands.reset();
-    m_session.reset();
-    m_workspace.reset();
-    Runtime::instance().setErrorSink(nullptr);
-    QCOMPARE(m_errors, QStringList());
-}
-
-Value tst_HostDialogs::send(const QByteArray &text)
-{
-    TarnInterface *tarn = Runtime::instance().tarnInterface();
-    TarnValue *result = tarn->evaluate("CmdOp", text.constData());
-    Value value = Value::borrow(result);
-    tarn->releaseValue(result);
-    return value;
+    const QStringList errors = m_fixture->errors();
+    m_fixture.reset();
+    QCOMPARE(errors, QStringList());
 }
 
 void tst_HostDialogs::answerDialog(const QString &objectName, std::function<void(QDialog *)> answer)
@@ -175,7 +155,7 @@ void tst_HostDialogs::emSetup()
     });
     QCOMPARE(send(R"x(Brisel_editEmSetupView("tests", "small", "emSetup", "layout", 7))x"), Value::boolean(true));
     const QList<FrequencyRow> expected{{FrequencyRow::Adaptive, 0, 5e9, 200}, {FrequencyRow::Discrete, 2.5e9, 2.5e9, 200}};
-    QCOMPARE(Workspace(m_dir->path()).view("tests", "small", "emSetup")->emSetup.plan, expected);
+    QCOMPARE(Workspace(m_fixture->directory()).view("tests", "small", "emSetup")->emSetup.plan, expected);
     // The plug-in reads the edited plan back as rows.
     QCOMPARE(send(R"x(Brisel_getEmSetupViewFreqPlans("tests", "small", "emSetup"))x").toList().size(), 2);
 }
@@ -194,13 +174,13 @@ void tst_HostDialogs::emSetupRefusesBadRows()
         QTest::mouseClick(button(dialog, QDialogButtonBox::Ok), Qt::LeftButton);
     });
     QCOMPARE(send(R"x(emSetupView_editEmSetupView("tests", "small", "emSetup"))x"), Value::boolean(true));
-    QCOMPARE(m_workspace->view("tests", "small", "emSetup")->emSetup.plan.value(0).stop, 6e9);
+    QCOMPARE(workspace().view("tests", "small", "emSetup")->emSetup.plan.value(0).stop, 6e9);
 }
 
 void tst_HostDialogs::emSetupCancelled()
 {
     const QByteArray before = [this] {
-        QFile file(m_workspace->viewFile("tests", "small", "emSetup"));
+        QFile file(workspace().viewFile("tests", "small", "emSetup"));
         file.open(QIODevice::ReadOnly);
         return file.readAll();
     }();
@@ -209,10 +189,10 @@ void tst_HostDialogs::emSetupCancelled()
         QTest::mouseClick(button(dialog, QDialogButtonBox::Cancel), Qt::LeftButton);
     });
     QCOMPARE(send(R"x(Brisel_editEmSetupView("tests", "small", "emSetup", "layout", 7))x"), Value::boolean(false));
-    QFile file(m_workspace->viewFile("tests", "small", "emSetup"));
+    QFile file(workspace().viewFile("tests", "small", "emSetup"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), before);
-    QCOMPARE(m_workspace->view("tests", "small", "emSetup")->emSetup.plan.value(0).start, 0.0);
+    QCOMPARE(workspace().view("tests", "small", "emSetup")->emSetup.plan.value(0).start, 0.0);
 }
 
 QTEST_MAIN(tst_HostDialogs)

@@ -1,4 +1,5 @@
 #include "boardfixture.h"
+#include "designfixture.h"
 #include "host/tarninterface.h"
 #include "tarnhost/commands/hostcommands.h"
 #include "tarnhost/design/designcommands.h"
@@ -39,17 +40,15 @@ private slots:
     void builtIns();
 
 private:
-    Value send(const QByteArray &text);
-    LayoutWindow *window() { return m_session->layoutWindow(); }
+    static Value send(const QByteArray &text) { return DesignFixture::send(text); }
+    DesignSession &session() { return m_fixture->session(); }
+    Workspace &workspace() { return m_fixture->workspace(); }
+    LayoutWindow *window() { return session().layoutWindow(); }
     LayoutCanvas *canvas() { return window()->canvas(); }
     QString picture(const QString &name) const { return m_pictures + u'/' + name; }
 
     QString m_pictures;
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<Workspace> m_workspace;
-    std::unique_ptr<DesignSession> m_session;
-    std::unique_ptr<DesignCommands> m_commands;
-    QStringList m_errors;
+    std::unique_ptr<DesignFixture> m_fixture;
 };
 
 void tst_LayoutWindow::initTestCase()
@@ -60,35 +59,16 @@ void tst_LayoutWindow::initTestCase()
 
 void tst_LayoutWindow::init()
 {
-    HostCommands::instance().reset();
-    m_errors.clear();
-    Runtime::instance().setErrorSink([this](const QString &line) { m_errors += line; });
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_workspace = std::make_unique<Workspace>(m_dir->path());
-    m_session = std::make_unique<DesignSession>(*m_workspace);
-    m_commands = std::make_unique<DesignCommands>(*m_session);
-    QString error;
-    QVERIFY(!importBoard(*m_workspace, boards::smallBoard(), "tests", QString(), &error).isEmpty());
-    QVERIFY(m_session->openDesign("tests:small:layout", &error));
+    m_fixture = std::make_unique<DesignFixture>();
+    QVERIFY(m_fixture->isReady());
     window()->resize(1000, 700);
 }
 
 void tst_LayoutWindow::cleanup()
 {
-    m_commands.reset();
-    m_session.reset();
-    m_workspace.reset();
-    Runtime::instance().setErrorSink(nullptr);
-    QCOMPARE(m_errors, QStringList());
-}
-
-Value tst_LayoutWindow::send(const QByteArray &text)
-{
-    TarnInterface *tarn = Runtime::instance().tarnInterface();
-    TarnValue *result = tarn->evaluate("CmdOp", text.constData());
-    Value value = Value::borrow(result);
-    tarn->releaseValue(result);
-    return value;
+    const QStringList errors = m_fixture->errors();
+    m_fixture.reset();
+    QCOMPARE(errors, QStringList());
 }
 
 void tst_LayoutWindow::showsTheCurrentDesign()
@@ -97,7 +77,7 @@ void tst_LayoutWindow::showsTheCurrentDesign()
     QVERIFY(window()->isVisible());
     QCOMPARE(window()->design(), QStringLiteral("tests:small:layout"));
     QVERIFY(window()->windowTitle().contains(QLatin1String("tests:small:layout")));
-    QCOMPARE(canvas()->board(), m_workspace->view("tests", "small", "layout")->board.get());
+    QCOMPARE(canvas()->board(), workspace().view("tests", "small", "layout")->board.get());
     // The whole board in view.
     const QRectF shown = canvas()->boardToWidget().inverted().mapRect(QRectF(canvas()->rect()));
     QVERIFY(shown.contains(QRectF(0, 0, 50, 40)));
@@ -119,7 +99,7 @@ void tst_LayoutWindow::highlightedNetOfDemoBoard()
     if (!QFile::exists(file))
         QSKIP("Debian's kicad-demos is not installed");
     QString error;
-    const QString design = importBoard(*m_workspace, file, "demos", QString(), &error);
+    const QString design = importBoard(workspace(), file, "demos", QString(), &error);
     QVERIFY2(!design.isEmpty(), qPrintable(error));
     send(QStringLiteral("Brisel_bringDesignToCurrent(\"%1\")").arg(design).toUtf8());
     QCOMPARE(window()->design(), design);
@@ -188,7 +168,7 @@ void tst_LayoutWindow::selectNets()
     Runtime::instance().evaluate(QByteArray(R"x(tarnhost_selectNets(list("+3V3")))x"));
     QCOMPARE(send(R"x(Brisel_getSelectedNetNames("tests:small:layout"))x"), Value::list({Value::string("+3V3")}));
     Runtime::instance().evaluate(QStringLiteral("tarnhost_selectNets(list(\"%1\"), TRUE)").arg(net));
-    QCOMPARE(m_session->marks("tests:small:layout").selectedNets, (QSet<QString>{"+3V3", net}));
+    QCOMPARE(session().marks("tests:small:layout").selectedNets, (QSet<QString>{"+3V3", net}));
 }
 
 void tst_LayoutWindow::selectNetsOfDemoBoard()
@@ -197,8 +177,8 @@ void tst_LayoutWindow::selectNetsOfDemoBoard()
     if (!QFile::exists(file))
         QSKIP("Debian's kicad-demos is not installed");
     QString error;
-    const QString design = importBoard(*m_workspace, file, "demos", QString(), &error);
-    QVERIFY(m_session->openDesign(design, &error));
+    const QString design = importBoard(workspace(), file, "demos", QString(), &error);
+    QVERIFY(session().openDesign(design, &error));
     // Small pads need zooming in before they can be hit; names with '/', '+', '-', '(' and ')'.
     const QStringList nets{"/D+", "/D-", "Net-(C2-Pad1)", "+1V8", "/U3D-"};
     QStringList quoted;
@@ -219,14 +199,14 @@ void tst_LayoutWindow::clicks()
     const QPoint clock = canvas()->boardToWidget().map(QPointF(19.365, 24)).toPoint(); // on the track
     const QPoint hole = canvas()->boardToWidget().map(QPointF(20.16, 30)).toPoint();   // R1's second pad
     QTest::mouseClick(canvas(), Qt::LeftButton, Qt::NoModifier, clock);
-    QCOMPARE(m_session->marks("tests:small:layout").selectedNets, QSet<QString>{"/SPI/CLK(0)"});
+    QCOMPARE(session().marks("tests:small:layout").selectedNets, QSet<QString>{"/SPI/CLK(0)"});
     QTest::mouseClick(canvas(), Qt::LeftButton, Qt::ControlModifier, hole);
-    QCOMPARE(m_session->marks("tests:small:layout").selectedNets, (QSet<QString>{"/SPI/CLK(0)", "Net-(R1-Pad2)"}));
+    QCOMPARE(session().marks("tests:small:layout").selectedNets, (QSet<QString>{"/SPI/CLK(0)", "Net-(R1-Pad2)"}));
     // Ctrl on a selected net takes it out; a plain click off the board clears the selection.
     QTest::mouseClick(canvas(), Qt::LeftButton, Qt::ControlModifier, clock);
-    QCOMPARE(m_session->marks("tests:small:layout").selectedNets, QSet<QString>{"Net-(R1-Pad2)"});
+    QCOMPARE(session().marks("tests:small:layout").selectedNets, QSet<QString>{"Net-(R1-Pad2)"});
     QTest::mouseClick(canvas(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
-    QVERIFY(m_session->marks("tests:small:layout").selectedNets.isEmpty());
+    QVERIFY(session().marks("tests:small:layout").selectedNets.isEmpty());
     QCOMPARE(send(R"x(Brisel_getSelectedNetNames("tests:small:layout"))x"), Value::list());
 }
 
@@ -237,11 +217,11 @@ void tst_LayoutWindow::focus()
     send(R"x(Brisel_selectComponentsInLayoutView("tests:small:layout",FALSE,TRUE,FALSE,list("C1")))x");
     QCOMPARE(canvas()->scale(), fitted);
     QVERIFY(QLineF(canvas()->centre(), QPointF(30, 20)).length() < 1e-9);
-    QVERIFY(m_session->marks("tests:small:layout").selectedComponents.isEmpty());
+    QVERIFY(session().marks("tests:small:layout").selectedComponents.isEmpty());
     // Zoom makes the component fill the view.
     send(R"x(Brisel_selectComponentsInLayoutView("tests:small:layout",TRUE,TRUE,TRUE,list("C1")))x");
     QVERIFY(canvas()->scale() > 5 * fitted);
-    QCOMPARE(m_session->marks("tests:small:layout").selectedComponents, QSet<QString>{"C1"});
+    QCOMPARE(session().marks("tests:small:layout").selectedComponents, QSet<QString>{"C1"});
     QVERIFY(window()->grab().save(picture("layout_small_zoomed.png")));
     // Pins of flattened footprints the same way.
     send(R"x(Brisel_flattenItemDefs("tests:small:layout", list("Package_SO:SOIC-8_3.9x4.9mm_P1.27mm")))x");
@@ -288,10 +268,10 @@ void tst_LayoutWindow::builtIns()
              Value::list({Value::string("nets"), Value::integer(5)}));
     // A net the design does not have: one error line, nothing clicked.
     QCOMPARE(Runtime::instance().evaluate(QByteArray(R"x(tarnhost_selectNets(list("GND", "nope")))x")), Value());
-    QCOMPARE(m_errors.size(), 1);
-    QVERIFY2(m_errors.takeFirst().contains(QLatin1String("tarnhost_selectNets: tests:small:layout has no nets \"nope\"")),
+    QCOMPARE(m_fixture->errors().size(), 1);
+    QVERIFY2(m_fixture->errors().takeFirst().contains(QLatin1String("tarnhost_selectNets: tests:small:layout has no nets \"nope\"")),
              "error line");
-    QVERIFY(m_session->marks("tests:small:layout").selectedNets.isEmpty());
+    QVERIFY(session().marks("tests:small:layout").selectedNets.isEmpty());
 }
 
 QTEST_MAIN(tst_LayoutWindow)
