@@ -97,6 +97,8 @@ private:
     bool writeSetupFile(const DesignName &design, const Board &board, QString *error);
     bool rewriteSetupFile(const DesignName &design, const Board &board, QString *error);
     QString ensuredFolder(const QString &path, QString *error);
+    // Drops marks of nets, components and pins the design no longer has.
+    void pruneMarks(const DesignName &design, const Board &board);
     QWidget *dialogParent();
 
     // Design and layout
@@ -327,6 +329,21 @@ bool DesignCommands::Private::resolvePins(const DesignName &design, const Board 
         *pins << found;
     }
     return unknown->isEmpty();
+}
+
+void DesignCommands::Private::pruneMarks(const DesignName &design, const Board &board)
+{
+    LayoutMarks marks = m_session.marks(design.text());
+    QSet<QString> pins;
+    for (const LayoutPin &pin : layoutPins(board))
+        pins.insert(pin.name);
+    for (QSet<QString> *nets : {&marks.highlightedNets, &marks.selectedNets})
+        nets->removeIf([&board](const QString &net) { return board.netIndex(net) < 0; });
+    for (QSet<QString> *components : {&marks.highlightedComponents, &marks.selectedComponents})
+        components->removeIf([&board](const QString &name) { return board.footprintIndex(name) < 0; });
+    for (QSet<QString> *marked : {&marks.highlightedPins, &marks.selectedPins})
+        marked->removeIf([&pins](const QString &pin) { return !pins.contains(pin); });
+    m_session.setMarks(design.text(), marks);
 }
 
 CellView *DesignCommands::Private::viewOfType(CommandArguments &arguments, const QString &library,
@@ -614,6 +631,7 @@ Value DesignCommands::Private::resetDesign(CommandArguments &arguments)
     QString error;
     if (!m_session.saveBoard(name, &error) || !rewriteSetupFile(name, *board, &error))
         return arguments.fail(falseValue, error);
+    pruneMarks(name, *board);
     return trueValue;
 }
 
@@ -868,6 +886,7 @@ Value DesignCommands::Private::deleteObjectsCommand(CommandArguments &arguments)
     if (!deleteObjects(*board, arguments.strings(1), arguments.strings(2), arguments.strings(3), &error)
         || !m_session.saveBoard(name, &error) || !rewriteSetupFile(name, *board, &error))
         return arguments.fail(falseValue, error);
+    pruneMarks(name, *board);
     return trueValue;
 }
 

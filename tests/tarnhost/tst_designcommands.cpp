@@ -323,6 +323,8 @@ void tst_DesignCommands::retypeAndReset()
 void tst_DesignCommands::deleteObjects()
 {
     const QString path = flattenAndWrite();
+    send(R"x(Brisel_highlightNets("tests:small:layout", list("VDD_CORE", "GND"), NULL))x");
+    send(R"x(Brisel_selectComponentsInLayoutView("tests:small:layout",TRUE,FALSE,FALSE,list("R1","C1")))x");
     QCOMPARE(send(R"x(Brisel_deleteObjects("tests:small:layout", list("VDD_CORE"), list("J1.MP_2"), list("R1")))x"),
              Value::boolean(true));
     // As written to the workspace.
@@ -343,6 +345,9 @@ void tst_DesignCommands::deleteObjects()
     QCOMPARE(view->terms.size(), 6); // U1.8 lost its net, J1.MP_2 is gone
     QCOMPARE(view->components.size(), 1);
     QCOMPARE(view->components.first()->terms.size(), 1); // C1's pad on VDD_CORE has no net now
+    // What is gone is no longer marked.
+    QCOMPARE(m_fixture->session().marks("tests:small:layout").highlightedNets, QSet<QString>{"GND"});
+    QCOMPARE(m_fixture->session().marks("tests:small:layout").selectedComponents, QSet<QString>{"C1"});
     QCOMPARE(m_fixture->errors(), QStringList());
 }
 
