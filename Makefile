@@ -38,7 +38,7 @@ build: configure
 
 run: build
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/tarnhost/tarnhost --plugin $(BUILD_DIR)/plugin/libRaVo_brisel.so \
-	    examples/main.tarn examples/excitation.tarn
+	    --workspace $(BUILD_DIR)/workspace examples/main.tarn examples/excitation.tarn examples/layout.tarn
 	@echo "--- examples/pdn_excitation.xml (first lines)"
 	@head -n 12 examples/pdn_excitation.xml
 

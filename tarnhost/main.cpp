@@ -3,7 +3,11 @@
 #include "tarnhost/commands/hostcommands.h"
 #include "tarnhost/gui/boxanswerer.h"
 #include "tarnhost/gui/guibuiltins.h"
+#include "tarnhost/design/designcommands.h"
+#include "tarnhost/design/designsession.h"
+#include "tarnhost/kicad/boardimport.h"
 #include "tarnhost/runtime/tarnhostruntime.h"
+#include "tarnhost/workspace/workspace.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,8 +25,11 @@ using tarnhost::Value;
 
 static const char usage[] =
     "usage: tarnhost [--plugin PATH]... [--tarn-version N] [--no-interface[-once]]\n"
-    "                [--refuse-vocabulary[-once]] [SCRIPT... | -e EXPR...]\n"
-    "Without a script or -e, reads expressions from standard input and prints each result.\n";
+    "                [--refuse-vocabulary[-once]] [--workspace DIR] [--import-board FILE]...\n"
+    "                [SCRIPT... | -e EXPR...]\n"
+    "Without a script or -e, reads expressions from standard input and prints each result.\n"
+    "The workspace defaults to ~/.local/share/tarnhost/workspace; imported boards go into its library\n"
+    "\"boards\", and the last one becomes the current design.\n";
 
 // Qt warns on standard error when XDG_RUNTIME_DIR is unset (containers, CI). Our standard error
 // carries the host's error lines only, so we give Qt the directory it would fall back to.
@@ -65,6 +72,8 @@ int main(int argc, char *argv[])
     QStringList plugins;
     QStringList scripts;
     QStringList expressions;
+    QString workspaceDirectory = tarnhost::Workspace::defaultDirectory();
+    QStringList boards;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
         const bool hasValue = i + 1 < arguments.size();
@@ -86,6 +95,10 @@ int main(int argc, char *argv[])
             runtime.setAcceptVocabulary(false);
         } else if (argument == QLatin1String("--refuse-vocabulary-once")) {
             runtime.refuseVocabularyOnce();
+        } else if (argument == QLatin1String("--workspace") && hasValue) {
+            workspaceDirectory = arguments.at(++i);
+        } else if (argument == QLatin1String("--import-board") && hasValue) {
+            boards += arguments.at(++i);
         } else if (argument == QLatin1String("-e") && hasValue) {
             expressions += arguments.at(++i);
         } else if (argument == QLatin1String("-h") || argument == QLatin1String("--help")) {
@@ -96,6 +109,19 @@ int main(int argc, char *argv[])
             return 1;
         } else {
             scripts += argument;
+        }
+    }
+
+    // The host's workspace answers the design commands.
+    tarnhost::Workspace workspace(workspaceDirectory);
+    tarnhost::DesignSession session(workspace);
+    tarnhost::DesignCommands designCommands(session);
+    for (const QString &board : std::as_const(boards)) {
+        QString error;
+        const QString design = tarnhost::importBoard(workspace, board, QStringLiteral("boards"), QString(), &error);
+        if (design.isEmpty() || !session.openDesign(design, &error)) {
+            runtime.reportError(QStringLiteral("tarnhost: cannot import %1: %2").arg(board, error));
+            return finish(1);
         }
     }
 

@@ -153,6 +153,14 @@ void HostCommands::setHandler(const QString &function, Handler handler)
         m_handlers.remove(function);
 }
 
+void HostCommands::setHostHandler(const QString &function, Handler handler)
+{
+    if (handler)
+        m_hostHandlers.insert(function, std::move(handler));
+    else
+        m_hostHandlers.remove(function);
+}
+
 void HostCommands::reset()
 {
     m_answers.clear();
@@ -188,8 +196,10 @@ Value HostCommands::call(const QString &function, const QList<Value> &arguments)
     if (handler)
         return handler(arguments);
     auto script = m_answers.find(function);
-    if (script == m_answers.end() || script->answers.isEmpty())
-        return Value();
+    if (script == m_answers.end() || script->answers.isEmpty()) {
+        const Handler hostHandler = m_hostHandlers.value(function);
+        return hostHandler ? hostHandler(arguments) : Value();
+    }
     const Value answer = script->answers.at(script->next);
     if (script->next + 1 < script->answers.size())
         ++script->next;

@@ -21,7 +21,8 @@ struct CommandCall
 };
 
 // The host commands that the plug-in's command texts call. Each call is logged and answered with
-// what a test or script set up: a handler, else a scripted answer, else NULL.
+// what a test or script set up: a handler, else a scripted answer, else the host's own answer (the
+// workspace's, when one is open), else NULL.
 class HostCommands
 {
 public:
@@ -34,6 +35,8 @@ public:
     // Successive calls get successive answers; the last one repeats.
     void setAnswers(const QString &function, const QList<Value> &answers);
     void setHandler(const QString &function, Handler handler); // a null handler removes it
+    // The host's own answer to a command; reset() leaves it. A null handler removes it.
+    void setHostHandler(const QString &function, Handler handler);
     void reset(); // answers, handlers and log
 
     QList<CommandCall> log() const;
@@ -56,6 +59,7 @@ private:
     };
     QHash<QString, Script> m_answers;
     QHash<QString, Handler> m_handlers;
+    QHash<QString, Handler> m_hostHandlers;
     QList<CommandCall> m_log;
 };
 

@@ -77,6 +77,12 @@ void tst_TarnHostProgram::runs_data()
         << QByteArray("x = NULL;\n") + QByteArray("x = list(x);\n").repeated(depth) + "print(x);\nx = NULL;\nprint(x);\n"
         << QByteArray() << 0
         << QByteArray("list(").repeated(depth) + "NULL" + QByteArray(")").repeated(depth) + "\nNULL\n" << QString();
+    QTest::newRow("an imported board is the current design")
+        << QStringList{"--workspace", "WORKSPACE", "--import-board", "SMALLBOARD", "-e", "Brisel_getCurrentDesignName()"}
+        << QByteArray() << QByteArray() << 0 << QByteArray("\"boards:small:layout\"\n") << QString();
+    QTest::newRow("a board that does not import")
+        << QStringList{"--workspace", "WORKSPACE", "--import-board", "/nonexistent/x.kicad_pcb", "-e", "1"}
+        << QByteArray() << QByteArray() << 1 << QByteArray() << "cannot import /nonexistent/x.kicad_pcb";
     QTest::newRow("prompt prints each result and goes on after an error")
         << QStringList() << QByteArray() << QByteArray("x = 2\n\nlist(x,\nlist(x, TRUE)\n") << 0
         << QByteArray("2\nlist(2, TRUE)\n") << "<stdin>:1:8: expected a value";
@@ -99,6 +105,8 @@ void tst_TarnHostProgram::runs()
         file.write(script);
     }
     arguments.replaceInStrings(QStringLiteral("SCRIPT"), scriptPath);
+    arguments.replaceInStrings(QStringLiteral("WORKSPACE"), m_dir.filePath(QStringLiteral("workspace")));
+    arguments.replaceInStrings(QStringLiteral("SMALLBOARD"), QStringLiteral(BRISEL_SOURCE_DIR "/tests/tarnhost/data/small.kicad_pcb"));
 
     QProcess process;
     process.start(QStringLiteral(TARNHOST_EXECUTABLE), arguments);
