@@ -34,6 +34,13 @@ SharedTermP termNumbered(const Component &component, int number)
     return SharedTermP();
 }
 
+// Fits the name column to its texts; the cell column takes the rest. Fitting the last column too would
+// undo its stretch until the next resize of the table.
+void fitColumns(QTableWidget *table)
+{
+    table->resizeColumnToContents(0);
+}
+
 } // namespace
 
 PdnExtDlg::PdnExtDlg(const SharedAnalyzerDataP &data, int index, QWidget *parent)
@@ -120,7 +127,7 @@ void PdnExtDlg::fillTable(QTableWidget *table, const ComponentC &components)
         table->setItem(row, 0, new QTableWidgetItem(components.at(row)->name));
         table->setItem(row, 1, new QTableWidgetItem(components.at(row)->cellName));
     }
-    table->resizeColumnsToContents();
+    fitColumns(table);
 }
 
 void PdnExtDlg::fillMeasurementChoices(bool fromRecord)
@@ -238,7 +245,7 @@ void PdnExtDlg::addCell()
     group.table->insertRow(row);
     group.table->setItem(row, 0, new QTableWidgetItem(name));
     group.table->setItem(row, 1, new QTableWidgetItem(group.defaultCell));
-    group.table->resizeColumnsToContents();
+    fitColumns(group.table);
     fillMeasurementChoices(false);
 }
 
@@ -297,7 +304,7 @@ void PdnExtDlg::replaceCells(QTableWidget *table, const QList<int> &rows, const 
         if (m_ui->pinEditor->replaceComponent(table->item(row, 0)->text(), cell, pinCount))
             table->item(row, 1)->setText(cell);
     }
-    table->resizeColumnsToContents();
+    fitColumns(table);
     fillMeasurementChoices(false);
 }
 

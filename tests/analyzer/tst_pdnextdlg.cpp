@@ -156,7 +156,9 @@ void TestPdnExtDlg::form()
     QCOMPARE(splitter->orientation(), Qt::Horizontal);
     QCOMPARE(splitter->widget(0)->objectName(), QString("frame"));
     QCOMPARE(splitter->widget(1), editor());
-    QCOMPARE(m_dialog->findChild<QFrame *>("frame")->maximumHeight(), 400);
+    // Guards against a height limit of the left pane, which the splitter would impose on the editor too.
+    m_dialog->resize(1000, 800);
+    QTRY_VERIFY(editor()->height() > 650);
     QVERIFY(child<QLineEdit>("name_lineEdit")->isReadOnly());
     QCOMPARE(child<QCheckBox>("calcCurrent_checkBox")->text(), QString("Calculate current distribution"));
     const QList<std::pair<const char *, QString>> titles{

@@ -125,7 +125,9 @@ void TestSignalPathExtDlg::form()
     QCOMPARE(splitter->orientation(), Qt::Horizontal);
     QCOMPARE(splitter->widget(0)->objectName(), QString("frame"));
     QCOMPARE(splitter->widget(1), editor());
-    QCOMPARE(m_dialog->findChild<QFrame *>("frame")->maximumHeight(), 400);
+    // Guards against a height limit of the left pane, which the splitter would impose on the editor too.
+    m_dialog->resize(1000, 800);
+    QTRY_VERIFY(editor()->height() > 650);
     QCOMPARE(m_dialog->findChild<QLabel *>("name_label")->text(), QString("Name"));
     QVERIFY(m_dialog->findChild<QLineEdit *>("name_lineEdit")->isReadOnly());
     QVERIFY(m_dialog->findChild<QLineEdit *>("lineEdit")->isReadOnly());
