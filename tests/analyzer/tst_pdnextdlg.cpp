@@ -8,6 +8,7 @@
 #include "model/analyzerdata.h"
 #include "model/circuitconnection.h"
 #include "model/component.h"
+#include "model/design.h"
 #include "model/enumerations.h"
 #include "model/pdnext.h"
 #include "model/term.h"
@@ -72,6 +73,7 @@ private slots:
     void applyThenCancel();
     void cancelBeforeApply();
     void help();
+    void groupedPortsCanBeWired();
 
 private:
     PdnExtDlg *open();
@@ -592,6 +594,29 @@ void TestPdnExtDlg::help()
     const QList<tarnhost::CommandCall> calls = HostCommands::instance().calls("host_post_help");
     QCOMPARE(calls.size(), 1);
     QCOMPARE(calls.first().arguments.value(0).toString(), QString("ZI DE Ruzuzozi Analysis"));
+}
+
+void TestPdnExtDlg::groupedPortsCanBeWired()
+{
+    // Guards against EM ports the host grouped from several pins, which no pin of the list could be wired to.
+    m_state->pdnExts[0] = std::make_shared<PdnExt>("board_pdn_analysis001", *m_state->design->cell,
+                                                   QList<QStringList>{{"VDD_1", "VDD_2"}, {"GND_1", "GND_2"}});
+    open();
+    tarnhost::Runtime &runtime = tarnhost::Runtime::instance();
+    const QByteArray drag = R"x(tarnhost_dragRows("pdnEditDlg/pinEditor/treeView_UnconnectedPins", list("VDD_2"),
+                                                  "pdnEditDlg/pinEditor/treeView_PinConnection",
+                                                  "Open (Drop pins to connect)"))x";
+    QVERIFY(runtime.evaluate(drag).toBool());
+    const SharedCircuitConnectionP circuit = editor()->circuitConnection();
+    QCOMPARE(circuit->netNameOf("vrm001", "P1"), circuit->netNameOf("board", "VDD_1_VDD_2"));
+
+    // Selecting the port's connection shows both of its pins in the layout.
+    HostCommands::instance().clearLog();
+    QVERIFY(runtime.evaluate(QByteArray(R"(tarnhost_selectRows("pdnEditDlg/pinEditor/treeView_PinConnection",
+                                                                  list("board:VDD_1_VDD_2")))")).toInt() == 1);
+    const QList<tarnhost::CommandCall> probes = HostCommands::instance().calls("Brisel_updateLayoutView");
+    QCOMPARE(probes.size(), 1);
+    QCOMPARE(probes.first().arguments.value(5).literal(), QString(R"(list("VDD_1", "VDD_2"))"));
 }
 
 QTEST_MAIN(TestPdnExtDlg)
