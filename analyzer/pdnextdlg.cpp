@@ -44,25 +44,18 @@ void fitColumns(QTableWidget *table)
 } // namespace
 
 PdnExtDlg::PdnExtDlg(const SharedAnalyzerDataP &data, int index, QWidget *parent)
-    : QDialog(parent)
+    : ExtractionDlg(data, index, parent)
     , m_ui(std::make_unique<Ui::PdnExtDlg>())
-    , m_data(data)
-    , m_index(index)
 {
     m_ui->setupUi(this);
-    setAttribute(Qt::WA_DeleteOnClose);
     const QStringList headers{tr("Instance Name"), tr("Lib/Cell Name")};
     m_ui->source_tableWidget->setHorizontalHeaderLabels(headers);
     m_ui->load_tableWidget->setHorizontalHeaderLabels(headers);
-    setObjectName(PdnEditDlgName);
-    setWindowModality(Qt::WindowModal);
+    setUpDialog(PdnEditDlgName, m_ui->ok_pushButton, m_ui->apply_pushButton, m_ui->cancel_pushButton,
+                m_ui->help_pushButton);
     m_ui->splitter->setStretchFactor(0, 0);
     m_ui->splitter->setStretchFactor(1, 1);
 
-    connect(m_ui->ok_pushButton, &QPushButton::clicked, this, &PdnExtDlg::commit);
-    connect(m_ui->apply_pushButton, &QPushButton::clicked, this, &PdnExtDlg::syncUItoData);
-    connect(m_ui->cancel_pushButton, &QPushButton::clicked, this, &PdnExtDlg::reject);
-    connect(m_ui->help_pushButton, &QPushButton::clicked, this, &PdnExtDlg::openHelp);
     for (QPushButton *button : {m_ui->sourceBrowse_pushButton, m_ui->loadBrowse_pushButton})
         connect(button, &QPushButton::clicked, this, &PdnExtDlg::browseCell);
     for (QPushButton *button : {m_ui->sourceAdd_pushButton, m_ui->loadAdd_pushButton})
@@ -94,10 +87,10 @@ PdnExtDlg::~PdnExtDlg() = default;
 
 SharedPdnExtP PdnExtDlg::analysis() const
 {
-    const SharedAnalyzerDataP data = m_data.lock();
-    if (!data || m_index < 0 || m_index >= data->pdnExts.size())
+    const SharedAnalyzerDataP data = analyzerData();
+    if (!data || index() < 0 || index() >= data->pdnExts.size())
         return SharedPdnExtP();
-    return data->pdnExts.at(m_index);
+    return data->pdnExts.at(index());
 }
 
 PdnExtDlg::Group PdnExtDlg::groupOf(const QObject *button) const
@@ -352,11 +345,11 @@ bool PdnExtDlg::syncUItoData()
         return false;
     }
     // Held for the length of the call: the test bench is built from it.
-    const SharedAnalyzerDataP data = m_data.lock();
+    const SharedAnalyzerDataP data = analyzerData();
     const SharedPdnExtP pdn = analysis();
     if (!data || !pdn) {
         qWarning().noquote() << QStringLiteral("No PDN analysis %1 to write back: the state was replaced or closed")
-                                    .arg(m_index);
+                                    .arg(index());
         return false;
     }
     pdn->setName(m_ui->name_lineEdit->text());
@@ -366,25 +359,11 @@ bool PdnExtDlg::syncUItoData()
     pdn->setLoadPwrPin(m_ui->pwrPin_comboBox->currentText().toInt());
     pdn->setLoadGndPin(m_ui->gndPin_comboBox->currentText().toInt());
     pdn->setLoadIndex(m_ui->loadName_comboBox->currentIndex());
-    if (!m_changed) {
-        pdn->setSuccess(false);
-        m_changed = true;
-    }
+    markApplied(*pdn);
     SimCircuitPdn runner(data, pdn->name());
     runner.createTestBench(true);
     raise();
     return true;
-}
-
-void PdnExtDlg::commit()
-{
-    if (syncUItoData())
-        accept();
-}
-
-void PdnExtDlg::openHelp()
-{
-    host_post_help(AnalyzerHelpTopic);
 }
 
 } // namespace brisel

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "model/designtypes.h"
-
-#include <QDialog>
+#include "analyzer/extractiondlg.h"
 
 #include <memory>
 
@@ -21,10 +19,7 @@ namespace brisel {
 // and the load and the two pins at which the impedance is measured. The setup is checked in a fixed order
 // before anything is written back; every Apply regenerates the analysis's test bench in the host. As in
 // the signal path dialog, the analysis shares the editor's circuit from the first Apply on.
-//
-// Window modal, non-blocking, and deleted when closed; the analysis tree reads index() and changed()
-// when finished() comes.
-class PdnExtDlg : public QDialog
+class PdnExtDlg : public ExtractionDlg
 {
     Q_OBJECT
 
@@ -32,16 +27,8 @@ public:
     PdnExtDlg(const SharedAnalyzerDataP &data, int index, QWidget *parent = nullptr);
     ~PdnExtDlg() override;
 
-    int index() const { return m_index; }
-    // True once an Apply has written the analysis (and cleared its success flag).
-    bool changed() const { return m_changed; }
-    // The state the dialog edits, or null once the analyzer has replaced or closed it.
-    SharedAnalyzerDataP analyzerData() const { return m_data.lock(); }
-
 private slots:
-    void commit();
-    void openHelp();
-    bool syncUItoData();
+    bool syncUItoData() override;
     void browseCell();
     void addCell();
     void removeCell();
@@ -77,9 +64,6 @@ private:
     void replaceCells(QTableWidget *table, const QList<int> &rows, const QString &cell, int pinCount);
 
     std::unique_ptr<Ui::PdnExtDlg> m_ui;
-    WeakAnalyzerDataP m_data;
-    int m_index;
-    bool m_changed = false;
 };
 
 } // namespace brisel

@@ -2,7 +2,6 @@
 #include "ui_signalpathextdlg.h"
 
 #include "analyzer/analyzertexts.h"
-#include "host/hostcommands.h"
 #include "model/analyzerdata.h"
 #include "model/circuitconnection.h"
 #include "model/circuitconstants.h"
@@ -30,22 +29,15 @@ QString outputTermName(int line)
 } // namespace
 
 SignalPathExtDlg::SignalPathExtDlg(const SharedAnalyzerDataP &data, int index, QWidget *parent)
-    : QDialog(parent)
+    : ExtractionDlg(data, index, parent)
     , m_ui(std::make_unique<Ui::SignalPathExtDlg>())
-    , m_data(data)
-    , m_index(index)
 {
     m_ui->setupUi(this);
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowModality(Qt::WindowModal);
-    setObjectName(SignalPathEditDlgName);
+    setUpDialog(SignalPathEditDlgName, m_ui->ok_pushButton, m_ui->apply_pushButton, m_ui->cancel_pushButton,
+                m_ui->help_pushButton);
     m_ui->splitter->setStretchFactor(0, 0);
     m_ui->splitter->setStretchFactor(1, 1);
 
-    connect(m_ui->ok_pushButton, &QPushButton::clicked, this, &SignalPathExtDlg::commit);
-    connect(m_ui->apply_pushButton, &QPushButton::clicked, this, &SignalPathExtDlg::syncUItoData);
-    connect(m_ui->cancel_pushButton, &QPushButton::clicked, this, &SignalPathExtDlg::reject);
-    connect(m_ui->help_pushButton, &QPushButton::clicked, this, &SignalPathExtDlg::openHelp);
     connect(m_ui->addLine_pushButton, &QPushButton::clicked, this, &SignalPathExtDlg::addLine);
     connect(m_ui->removeLine_pushButton, &QPushButton::clicked, this, &SignalPathExtDlg::removeLine);
 
@@ -72,10 +64,10 @@ int SignalPathExtDlg::numberOfLines() const
 
 SharedSignalPathExtP SignalPathExtDlg::analysis() const
 {
-    const SharedAnalyzerDataP data = m_data.lock();
-    if (!data || m_index < 0 || m_index >= data->signalPathExts.size())
+    const SharedAnalyzerDataP data = analyzerData();
+    if (!data || index() < 0 || index() >= data->signalPathExts.size())
         return SharedSignalPathExtP();
-    return data->signalPathExts.at(m_index);
+    return data->signalPathExts.at(index());
 }
 
 void SignalPathExtDlg::updateLines()
@@ -118,35 +110,21 @@ bool SignalPathExtDlg::syncUItoData()
         return false;
     }
     // Held for the length of the call: the test bench is built from it.
-    const SharedAnalyzerDataP data = m_data.lock();
+    const SharedAnalyzerDataP data = analyzerData();
     const SharedSignalPathExtP extraction = analysis();
     if (!data || !extraction) {
         qWarning().noquote() << QStringLiteral("No signal path analysis %1 to write back: the state was replaced or closed")
-                                    .arg(m_index);
+                                    .arg(index());
         return false;
     }
     extraction->setName(m_ui->name_lineEdit->text());
     // From here on the analysis and the editor share one circuit.
     extraction->setCircuitConnection(m_ui->pinEditor->circuitConnection());
-    if (!m_changed) {
-        extraction->setSuccess(false);
-        m_changed = true;
-    }
+    markApplied(*extraction);
     SimCircuitSignalPath runner(data, extraction->name());
     runner.createTestBench(true);
     raise();
     return true;
-}
-
-void SignalPathExtDlg::commit()
-{
-    if (syncUItoData())
-        accept();
-}
-
-void SignalPathExtDlg::openHelp()
-{
-    host_post_help(AnalyzerHelpTopic);
 }
 
 } // namespace brisel

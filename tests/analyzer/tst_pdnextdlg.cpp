@@ -1,5 +1,6 @@
 #include "boardfixture.h"
 #include "boxes.h"
+#include "dialogfixture.h"
 
 #include "analyzer/pdnextdlg.h"
 #include "analyzer/pinconnectioneditor.h"
@@ -89,36 +90,29 @@ private:
     void wireInRecord(const QString &load, const QStringList &terms = {"P1", "P2"});
 
     SharedAnalyzerDataP m_state;
-    std::unique_ptr<QWidget> m_window;
+    DialogFixture m_fixture;
     QPointer<PdnExtDlg> m_dialog;
 };
 
 void TestPdnExtDlg::initTestCase()
 {
-    RegisterLibraryContents(tarnhost::Runtime::instance().pluginManager());
-    boxes::setUp();
+    DialogFixture::initTestCase();
 }
 
 void TestPdnExtDlg::init()
 {
-    HostCommands::instance().reset();
-    m_state = fixture::makeState();
-    m_window = std::make_unique<QWidget>();
-    m_window->resize(300, 200);
-    m_window->show();
+    m_fixture.init();
+    m_state = m_fixture.state;
 }
 
 void TestPdnExtDlg::cleanup()
 {
-    QCOMPARE(boxes::take(), QStringList());
-    delete m_dialog.data();
-    m_window.reset();
-    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    m_fixture.cleanup(m_dialog.data());
 }
 
 PdnExtDlg *TestPdnExtDlg::open()
 {
-    m_dialog = new PdnExtDlg(m_state, 0, m_window.get());
+    m_dialog = new PdnExtDlg(m_state, 0, m_fixture.window.get());
     m_dialog->show();
     return m_dialog;
 }

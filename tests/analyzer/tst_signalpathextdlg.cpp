@@ -1,5 +1,6 @@
 #include "boardfixture.h"
 #include "boxes.h"
+#include "dialogfixture.h"
 
 #include "analyzer/pinconnectioneditor.h"
 #include "analyzer/pinconnectionmodel.h"
@@ -58,37 +59,29 @@ private:
     SharedSignalPathExtP analysis() const { return m_state->signalPathExts.at(0); }
 
     SharedAnalyzerDataP m_state;
-    std::unique_ptr<QWidget> m_window;
+    DialogFixture m_fixture;
     QPointer<SignalPathExtDlg> m_dialog;
 };
 
 void TestSignalPathExtDlg::initTestCase()
 {
-    RegisterLibraryContents(tarnhost::Runtime::instance().pluginManager());
-    boxes::setUp();
+    DialogFixture::initTestCase();
 }
 
 void TestSignalPathExtDlg::init()
 {
-    HostCommands::instance().reset();
-    m_state = fixture::makeState();
-    // The analyzer's window, which the window-modal dialog blocks.
-    m_window = std::make_unique<QWidget>();
-    m_window->resize(300, 200);
-    m_window->show();
+    m_fixture.init();
+    m_state = m_fixture.state;
 }
 
 void TestSignalPathExtDlg::cleanup()
 {
-    QCOMPARE(boxes::take(), QStringList());
-    delete m_dialog.data();
-    m_window.reset();
-    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    m_fixture.cleanup(m_dialog.data());
 }
 
 SignalPathExtDlg *TestSignalPathExtDlg::open(int index)
 {
-    m_dialog = new SignalPathExtDlg(m_state, index, m_window.get());
+    m_dialog = new SignalPathExtDlg(m_state, index, m_fixture.window.get());
     m_dialog->show();
     return m_dialog;
 }
@@ -308,6 +301,7 @@ void TestSignalPathExtDlg::stateClosedWhileOpen()
     wireAllLines();
     const WeakAnalyzerDataP weak = m_state;
     m_state.reset();
+    m_fixture.state.reset();
     QVERIFY(weak.expired());
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("No signal path analysis 0 to write back"));
     button("ok_pushButton")->click();
