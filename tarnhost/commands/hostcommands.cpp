@@ -188,12 +188,27 @@ Value HostCommands::call(const QString &function, const QList<Value> &arguments)
     if (handler)
         return handler(arguments);
     auto script = m_answers.find(function);
-    if (script == m_answers.end() || script->answers.isEmpty())
+    if (script == m_answers.end() || script->answers.isEmpty()) {
+        if (function == QLatin1String("Brisel_openAnalyzer_byXmlFileName"))
+            return openAnalyzerByXmlFileName(arguments);
         return Value();
+    }
     const Value answer = script->answers.at(script->next);
     if (script->next + 1 < script->answers.size())
         ++script->next;
     return answer;
+}
+
+Value HostCommands::openAnalyzerByXmlFileName(const QList<Value> &arguments)
+{
+    Runtime &runtime = Runtime::instance();
+    if (arguments.size() != 1 || !arguments.first().isString()
+        || !runtime.hasFunction(QStringLiteral("RaVo_brisel_openAnalyzer")))
+        return Value();
+    // The path goes in as a literal of the language, escaped as the printer writes it.
+    runtime.evaluate(QByteArray("RaVo_brisel_openAnalyzer(tarnhost_mainWindow(), ")
+                     + arguments.first().literal().toUtf8() + ')');
+    return Value();
 }
 
 } // namespace tarnhost

@@ -21,7 +21,9 @@ struct CommandCall
 };
 
 // The host commands that the plug-in's command texts call. Each call is logged and answered with
-// what a test or script set up: a handler, else a scripted answer, else NULL.
+// what a test or script set up: a handler, else a scripted answer, else NULL. Without either,
+// Brisel_openAnalyzer_byXmlFileName does what the host does: it opens the analyzer on the state file
+// through the plug-in's RaVo_brisel_openAnalyzer, with the main window.
 class HostCommands
 {
 public:
@@ -48,6 +50,8 @@ public:
 private:
     HostCommands();
     Value call(const QString &function, const QList<Value> &arguments);
+    // What the host does itself when neither a handler nor a scripted answer says otherwise.
+    static Value openAnalyzerByXmlFileName(const QList<Value> &arguments);
 
     struct Script
     {
