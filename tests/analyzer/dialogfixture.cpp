@@ -22,6 +22,7 @@ void DialogFixture::init()
     tarnhost::HostCommands::instance().reset();
     state = fixture::makeState();
     window = std::make_unique<QWidget>();
+    window->setObjectName(QStringLiteral("analyzerWindow"));
     window->resize(300, 200);
     window->show();
 }
