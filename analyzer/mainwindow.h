@@ -21,7 +21,7 @@ class SimController;
 // the state's data manager, the tree and the batch controller. While no state is loaded the window is
 // locked: only "Open..." is enabled. Closing it clears the state and hides it; it is never deleted by
 // closing.
-class MainWindow : public QMainWindow, private AnalyzerCtrl
+class MainWindow : public QMainWindow, public AnalyzerCtrl
 {
     Q_OBJECT
 
