@@ -382,6 +382,9 @@ void MainWindow::updateSimStatus()
         item->setBackground(1, QBrush(statusColour(row.state)));
         status->insertTopLevelItem(i, item);
     }
+    // Analysis names are long and the dock is narrow: whole names, and a scroll bar when needed.
+    for (int column = 0; column < status->columnCount(); ++column)
+        status->resizeColumnToContents(column);
 }
 
 void MainWindow::expandTree()
