@@ -191,14 +191,20 @@ void AnalysisTreeWidget::dispatchDoubleClick(QTreeWidgetItem *item, int column)
     }
 }
 
-void AnalysisTreeWidget::editSelected()
+QTreeWidgetItem *AnalysisTreeWidget::onlySelectedItem() const
 {
     const QList<QTreeWidgetItem *> items = selectedItems();
-    if (items.size() != 1) {
-        qDebug() << "number of item selected should be 1";
+    if (items.size() == 1)
+        return items.first();
+    qDebug() << "number of item selected should be 1";
+    return nullptr;
+}
+
+void AnalysisTreeWidget::editSelected()
+{
+    QTreeWidgetItem *item = onlySelectedItem();
+    if (!item)
         return;
-    }
-    QTreeWidgetItem *item = items.first();
     const SharedAnalyzerDataP data = state();
     if (!isAnalysis(item)) {
         QMessageBox::warning(this, QString(), tr("Not implemented yet"), QMessageBox::Ok);
@@ -307,12 +313,9 @@ void AnalysisTreeWidget::finishEdit(ExtractionDlg *dialog, bool pdn, bool newAna
 
 void AnalysisTreeWidget::renameSelected()
 {
-    const QList<QTreeWidgetItem *> items = selectedItems();
-    if (items.size() != 1) {
-        qDebug() << "number of item selected should be 1";
+    QTreeWidgetItem *item = onlySelectedItem();
+    if (!item)
         return;
-    }
-    QTreeWidgetItem *item = items.first();
     const std::shared_ptr<ExtractionBase> analysis = analysisOf(item);
     if (!analysis)
         return;

@@ -88,6 +88,8 @@ private:
     QTreeWidgetItem *rootOf(int itemType) const;
     // The analysis of an item of type 2 or 5, or null.
     std::shared_ptr<ExtractionBase> analysisOf(const QTreeWidgetItem *item) const;
+    // The one selected item, or null after a debug line when the selection holds another number of items.
+    QTreeWidgetItem *onlySelectedItem() const;
     // The selected items of type 2 and 5, in selection order.
     QList<QTreeWidgetItem *> selectedAnalysisItems() const;
     QTreeWidgetItem *newAnalysisItem(int type, const ExtractionBase &analysis) const;

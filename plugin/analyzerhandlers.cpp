@@ -28,6 +28,16 @@ AnalyzerWindowManager *manager()
     return window ? AnalyzerWindowManager::instance(window) : nullptr;
 }
 
+// Runs request on the handler's manager: TRUE, or NULL on a bad window argument.
+TarnValue *onManager(void (AnalyzerWindowManager::*request)())
+{
+    AnalyzerWindowManager *analyzer = manager();
+    if (!analyzer)
+        return noValue();
+    (analyzer->*request)();
+    return trueValue();
+}
+
 } // namespace
 
 TarnValue *RaVo_brisel_openAnalyzer()
@@ -61,13 +71,7 @@ TarnValue *RaVo_brisel_showAnalyzer()
 {
     return guardedHandler(
         "RaVo_brisel_showAnalyzer",
-        []() -> TarnValue * {
-            AnalyzerWindowManager *analyzer = manager();
-            if (!analyzer)
-                return noValue();
-            analyzer->showAnalyzer();
-            return trueValue();
-        },
+        []() -> TarnValue * { return onManager(&AnalyzerWindowManager::showAnalyzer); },
         noValue);
 }
 
@@ -75,13 +79,7 @@ TarnValue *RaVo_brisel_hideAnalyzer()
 {
     return guardedHandler(
         "RaVo_brisel_hideAnalyzer",
-        []() -> TarnValue * {
-            AnalyzerWindowManager *analyzer = manager();
-            if (!analyzer)
-                return noValue();
-            analyzer->hideAnalyzer();
-            return trueValue();
-        },
+        []() -> TarnValue * { return onManager(&AnalyzerWindowManager::hideAnalyzer); },
         noValue);
 }
 
