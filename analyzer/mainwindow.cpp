@@ -189,6 +189,7 @@ void MainWindow::changeCurrentDesignTo(const QString &designName)
     if (!m_dataManager.isEmpty()) {
         if (!stopBatchForNewState())
             return;
+        m_analysisTree->closeEditDialogs();
         QMessageBox box(QMessageBox::Question, windowTitle(), tr("Do you want to save setup?"),
                         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
         box.setDefaultButton(QMessageBox::Save);
@@ -198,7 +199,6 @@ void MainWindow::changeCurrentDesignTo(const QString &designName)
         if (answer == QMessageBox::Save)
             saveXml();
     }
-    m_analysisTree->closeEditDialogs();
     if (m_dataManager.load(designName)) {
         setWindowTitle(stateTitle());
         updateDirtyFlag();
@@ -207,10 +207,13 @@ void MainWindow::changeCurrentDesignTo(const QString &designName)
 
 void MainWindow::openXml(const QString &xmlFileName, bool openDesign)
 {
-    // The state the runners and the edit dialogs work on is about to go.
-    if (!stopBatchForNewState() || !settleUnsavedChanges())
+    // The state the runners and the edit dialogs work on is about to go. The dialogs go as Cancel would before
+    // the question about unsaved changes: a new analysis that was never applied is no change to save.
+    if (!stopBatchForNewState())
         return;
     m_analysisTree->closeEditDialogs();
+    if (!settleUnsavedChanges())
+        return;
     if (!m_dataManager.load(xmlFileName)) {
         QMessageBox::critical(this, windowTitle(), tr("Failed to open xml file.\nPlease specify valid xml file."),
                               QMessageBox::Ok);
@@ -448,13 +451,14 @@ void MainWindow::closeEvent(QCloseEvent *event)
         }
         m_simController->stopAll();
     }
+    // The edit dialogs go as Cancel would, before the question about unsaved changes: a new analysis that was
+    // never applied is no change to save.
+    m_analysisTree->closeEditDialogs();
     if (!settleUnsavedChanges()) {
         event->ignore();
         return;
     }
     setWindowTitle(QStringLiteral("%1 (%2)").arg(analyzerTitle(), tr("No xml file is loaded")));
-    // The dialogs first, so that a new analysis whose dialog never applied leaves the state it was made in.
-    m_analysisTree->closeEditDialogs();
     m_simController->clear();
     if (m_dataManager.close())
         m_dirty = false;

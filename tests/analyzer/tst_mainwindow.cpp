@@ -803,10 +803,10 @@ void TestMainWindow::docksAndTree()
 void TestMainWindow::editDialogFollowsTheWindow()
 {
     open(writeState("state.xml"));
-    select({"board_line_analysis001"});
-    action("actionEdit")->trigger();
+    action("actionNewSignalLine")->trigger();
     QPointer<ExtractionDlg> dialog = tree()->editDialogs().value(0);
     QVERIFY(dialog && dialog->isVisible());
+    QCOMPARE(m_window->dataManager().state()->signalPathExts.size(), 2);
     QSignalSpy shown(tree(), &AnalysisTreeWidget::shown);
     m_window->hide();
     QVERIFY(dialog->isHidden());
@@ -814,9 +814,13 @@ void TestMainWindow::editDialogFollowsTheWindow()
     QVERIFY(dialog->isVisible());
     QCOMPARE(shown.size(), 0);
 
-    // Closing the window closes the dialog as Cancel would.
+    // Closing the window, hidden or not, closes the dialog as Cancel would: the new analysis goes before the
+    // state is cleared, and nothing is asked about it.
+    const WeakAnalyzerDataP state = m_window->dataManager().sharedState();
+    m_window->hide();
     m_window->close();
     QTRY_VERIFY(!dialog);
+    QVERIFY(state.expired());
     QVERIFY(m_window->dataManager().isEmpty());
     m_window->show();
     QCOMPARE(shown.size(), 1);
