@@ -239,8 +239,9 @@ void PinConnectionEditor::crossProbeToLayout(const QStringList &pinNames)
     QStringList pins;
     for (const QString &token : pinNames) {
         const QStringList parts = token.split(u':');
+        // A port the host grouped from several layout pins shows all of them.
         if (parts.size() >= 2 && !m_emComponentName.isEmpty() && parts.at(0) == m_emComponentName)
-            pins.append(parts.at(1));
+            pins.append(m_pinsModel->layoutTermNames(parts.at(1)));
     }
     if (pins.isEmpty())
         return;

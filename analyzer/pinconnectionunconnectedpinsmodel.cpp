@@ -1,6 +1,8 @@
 #include "pinconnectionunconnectedpinsmodel.h"
 
 #include "model/cell.h"
+#include "model/circuitconnection.h"
+#include "model/component.h"
 #include "model/design.h"
 #include "model/enumerations.h"
 #include "model/net.h"
@@ -23,6 +25,39 @@ constexpr quintptr TopLevelId = 0;
 QString netTypeText(const SharedNetP &net)
 {
     return net ? enumText(NetTypes, net->type) : QString();
+}
+
+// The names, of names, whose texts joined with "_" give name, in order; empty when there are none. Of
+// several such splits the one with the shortest first names is taken.
+QStringList splitJoinedName(const QString &name, const QSet<QString> &names)
+{
+    const int size = int(name.size());
+    // A part runs from a start to the next "_" or the end; the next part starts after that "_". Position
+    // size + 1 stands for the end of the name. from[p]: where the part that reaches p starts, -1: unreached.
+    QVector<int> from(size + 2, -1);
+    from[0] = 0;
+    for (int start = 0; start <= size; ++start) {
+        if (from[start] < 0)
+            continue;
+        for (int cut = int(name.indexOf(u'_', start));; cut = int(name.indexOf(u'_', cut + 1))) {
+            const int end = cut < 0 ? size : cut;
+            const int next = cut < 0 ? size + 1 : cut + 1;
+            if (from[next] < 0 && names.contains(name.mid(start, end - start)))
+                from[next] = start;
+            if (cut < 0)
+                break;
+        }
+    }
+    if (from[size + 1] < 0)
+        return {};
+    QStringList parts;
+    for (int at = size + 1; at > 0;) {
+        const int start = from[at];
+        const int end = at == size + 1 ? size : at - 1;
+        parts.prepend(name.mid(start, end - start));
+        at = start;
+    }
+    return parts;
 }
 
 } // namespace
@@ -67,6 +102,7 @@ void PinConnectionUnconnectedPinsModel::setDesign(const SharedDesignP &design,
             m_rows.append(row);
         }
     }
+    mapGroupedTerms();
     endResetModel();
 }
 
@@ -93,10 +129,63 @@ QString PinConnectionUnconnectedPinsModel::pinToken(const QModelIndex &index) co
     return QStringLiteral("%1:%2").arg(m_instName, row->texts[NameColumn]);
 }
 
+QString PinConnectionUnconnectedPinsModel::termToken(const QModelIndex &index) const
+{
+    const Row *row = rowOf(index);
+    if (!row || m_instName.isEmpty())
+        return QString();
+    if (index.internalId() != TopLevelId)
+        return pinToken(index);
+    return QStringLiteral("%1:%2").arg(m_instName, circuitTermName(row->texts[NameColumn]));
+}
+
+QString PinConnectionUnconnectedPinsModel::circuitTermName(const QString &rowName) const
+{
+    return m_groupedInto.value(rowName, rowName);
+}
+
+QStringList PinConnectionUnconnectedPinsModel::layoutTermNames(const QString &circuitTermName) const
+{
+    return m_groupedRows.value(circuitTermName, QStringList{circuitTermName});
+}
+
 void PinConnectionUnconnectedPinsModel::setInstNameToShow(const QString &instName)
 {
     m_instName = instName;
+    mapGroupedTerms();
     emit instNameSet(instName);
+}
+
+void PinConnectionUnconnectedPinsModel::mapGroupedTerms()
+{
+    m_groupedInto.clear();
+    m_groupedRows.clear();
+    const SharedComponentP instance =
+        m_connection && !m_instName.isEmpty() ? m_connection->findComponent(m_instName) : SharedComponentP();
+    if (!instance)
+        return;
+    QSet<QString> rowNames;
+    for (const Row &row : std::as_const(m_rows))
+        rowNames.insert(row.texts[NameColumn]);
+    QSet<QString> termNames;
+    for (const SharedTermP &term : std::as_const(instance->terms))
+        termNames.insert(term->name);
+    for (const SharedTermP &term : std::as_const(instance->terms)) {
+        if (rowNames.contains(term->name))
+            continue;
+        QStringList parts = splitJoinedName(term->name, rowNames);
+        // A row that is a term of its own stays that term.
+        parts.erase(std::remove_if(parts.begin(), parts.end(),
+                                   [&termNames](const QString &part) { return termNames.contains(part); }),
+                    parts.end());
+        if (parts.isEmpty())
+            continue;
+        for (const QString &part : std::as_const(parts)) {
+            if (!m_groupedInto.contains(part))
+                m_groupedInto.insert(part, term->name);
+        }
+        m_groupedRows.insert(term->name, parts);
+    }
 }
 
 QModelIndex PinConnectionUnconnectedPinsModel::index(int row, int column, const QModelIndex &parent) const
@@ -179,8 +268,8 @@ QMimeData *PinConnectionUnconnectedPinsModel::mimeData(const QModelIndexList &in
     for (const QModelIndex &index : indexes) {
         if (index.column() != NameColumn || index.internalId() != TopLevelId)
             continue;
-        const QString token = pinToken(index);
-        if (!token.isEmpty())
+        const QString token = termToken(index);
+        if (!token.isEmpty() && !tokens.contains(token))
             tokens.append(token);
     }
     auto *data = new QMimeData;

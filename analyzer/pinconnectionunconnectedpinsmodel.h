@@ -3,6 +3,7 @@
 #include "model/designtypes.h"
 
 #include <QAbstractItemModel>
+#include <QHash>
 #include <QStringList>
 #include <QVector>
 
@@ -10,7 +11,11 @@ namespace brisel {
 
 // The pins of the design's layout view that one instance of the circuit (the EM model) offers for
 // wiring: one row per term, its pins below it when it has several. Rows are dragged as the tokens
-// "instance:term", joined by ",".
+// "instance:term", joined by ",", that name the instance's term the row's pins belong to.
+//
+// The EM model's ports need not be the layout's terms one to one: the host may group several terms into
+// one port, named by the terms' names joined with "_" (A and B become the port A_B). A row then stands
+// for the port: it is dragged as the port's token and counts as wired when the port is.
 class PinConnectionUnconnectedPinsModel : public QAbstractItemModel
 {
     Q_OBJECT
@@ -29,8 +34,16 @@ public:
 
     // The names of the nets the rows are on, each once, sorted.
     QStringList netNames() const;
-    // "instance:name" of a row; empty without an instance.
+    // "instance:name" of a row, naming the layout's pin (for cross-probing); empty without an instance.
     QString pinToken(const QModelIndex &index) const;
+    // "instance:term" of the instance's term that a top-level row's pins are wired to (for drops and
+    // terminations); pinToken() for the rows below; empty without an instance.
+    QString termToken(const QModelIndex &index) const;
+    // The instance's term that the row of that name belongs to: the term of that name, or the port the
+    // row was grouped into; the name itself when there is neither.
+    QString circuitTermName(const QString &rowName) const;
+    // The rows a term of the instance stands for: the terms grouped into it, or the term's own name.
+    QStringList layoutTermNames(const QString &circuitTermName) const;
 
     QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override;
     QModelIndex parent(const QModelIndex &child) const override;
@@ -56,11 +69,17 @@ private:
         QVector<Row> children;
     };
     const Row *rowOf(const QModelIndex &index) const;
+    // Finds the ports of the shown instance that group several rows.
+    void mapGroupedTerms();
 
     SharedDesignP m_design;
     SharedCircuitConnectionP m_connection;
     QString m_instName;
     QVector<Row> m_rows;
+    // Rows grouped into a port of the shown instance, and the reverse; rows that are terms of their own
+    // are in neither.
+    QHash<QString, QString> m_groupedInto;
+    QHash<QString, QStringList> m_groupedRows;
 };
 
 } // namespace brisel

@@ -26,6 +26,16 @@ PinConnectionUnconnectedPinsView::~PinConnectionUnconnectedPinsView() = default;
 
 QStringList PinConnectionUnconnectedPinsView::selectedPinTokens() const
 {
+    return selectedTokens(false);
+}
+
+QStringList PinConnectionUnconnectedPinsView::selectedLayoutPinTokens() const
+{
+    return selectedTokens(true);
+}
+
+QStringList PinConnectionUnconnectedPinsView::selectedTokens(bool layoutNames) const
+{
     QStringList tokens;
     if (!selectionModel())
         return tokens;
@@ -41,8 +51,8 @@ QStringList PinConnectionUnconnectedPinsView::selectedPinTokens() const
         while (auto *proxy = qobject_cast<const QAbstractProxyModel *>(index.model()))
             index = proxy->mapToSource(index);
         if (auto *pins = qobject_cast<const PinConnectionUnconnectedPinsModel *>(index.model())) {
-            const QString token = pins->pinToken(index);
-            if (!token.isEmpty())
+            const QString token = layoutNames ? pins->pinToken(index) : pins->termToken(index);
+            if (!token.isEmpty() && !tokens.contains(token))
                 tokens.append(token);
         }
     }
@@ -54,7 +64,7 @@ void PinConnectionUnconnectedPinsView::selectionChanged(const QItemSelection &se
 {
     QTreeView::selectionChanged(selected, deselected);
     emit selectionChangedRow(currentIndex().row());
-    emit pinSelected(selectedPinTokens());
+    emit pinSelected(selectedLayoutPinTokens());
 }
 
 } // namespace brisel

@@ -15,8 +15,10 @@ public:
     explicit PinConnectionUnconnectedPinsView(QWidget *parent = nullptr);
     ~PinConnectionUnconnectedPinsView() override;
 
-    // The tokens of the selected pins, in the order the list shows them.
+    // The tokens of the instance's terms the selected pins are wired to, in the order the list shows them.
     QStringList selectedPinTokens() const;
+    // The tokens of the selected pins as the layout names them, in the same order.
+    QStringList selectedLayoutPinTokens() const;
 
 signals:
     void selectionChangedRow(int row);
@@ -24,6 +26,9 @@ signals:
 
 protected slots:
     void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
+
+private:
+    QStringList selectedTokens(bool layoutNames) const;
 };
 
 } // namespace brisel

@@ -138,7 +138,7 @@ bool PinViewFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &sour
     const PinConnectionUnconnectedPinsModel *pins = pinsModel();
     if (pins && !m_showConnectedPins && !pins->instNameToShow().isEmpty()) {
         const QString name = source->index(sourceRow, PinConnectionUnconnectedPinsModel::NameColumn).data().toString();
-        if (m_connectedPins.contains(name))
+        if (m_connectedPins.contains(pins->circuitTermName(name)))
             return false;
     }
     for (qsizetype column = 0; column < m_expressions.size(); ++column) {

@@ -1,5 +1,6 @@
 #include "vocabulary.h"
 
+#include "analyzerhandlers.h"
 #include "excitation/extractextfrdataset.h"
 #include "filehandlers.h"
 #include "host/tarninterface.h"
@@ -27,6 +28,10 @@ const TarnVocabularyRow vocabularyRows[] = {
     constant("RaVo_brisel_setupAvailable", 1),
     function("RaVo_brisel_openEMSetupWizard", &RaVo_brisel_openEMSetupWizard),
     constant("RaVo_brisel_analysisAvailable", 1),
+    function("RaVo_brisel_openAnalyzer", &RaVo_brisel_openAnalyzer),
+    function("RaVo_brisel_closeAnalyzer", &RaVo_brisel_closeAnalyzer),
+    function("RaVo_brisel_showAnalyzer", &RaVo_brisel_showAnalyzer),
+    function("RaVo_brisel_hideAnalyzer", &RaVo_brisel_hideAnalyzer),
     function("RaVo_brisel_getShortFileName", &RaVo_brisel_getShortFileName),
     function("RaVo_brisel_getCompleteBaseName", &RaVo_brisel_getCompleteBaseName),
     function("RaVo_brisel_getAbsolutePath", &RaVo_brisel_getAbsolutePath),

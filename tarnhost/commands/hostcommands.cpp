@@ -100,6 +100,7 @@ HostCommands::HostCommands()
             return call(name, arguments);
         });
     }
+    setHostHandler(QStringLiteral("Brisel_openAnalyzer_byXmlFileName"), &HostCommands::openAnalyzerByXmlFileName);
 
     runtime.defineFunction(QStringLiteral("tarnhost_setAnswer"), [this](const QList<Value> &arguments, QString *error) {
         if (arguments.size() != 2) {
@@ -204,6 +205,18 @@ Value HostCommands::call(const QString &function, const QList<Value> &arguments)
     if (script->next + 1 < script->answers.size())
         ++script->next;
     return answer;
+}
+
+Value HostCommands::openAnalyzerByXmlFileName(const QList<Value> &arguments)
+{
+    Runtime &runtime = Runtime::instance();
+    if (arguments.size() != 1 || !arguments.first().isString()
+        || !runtime.hasFunction(QStringLiteral("RaVo_brisel_openAnalyzer")))
+        return Value();
+    // The path goes in as a literal of the language, escaped as the printer writes it.
+    runtime.evaluate(QByteArray("RaVo_brisel_openAnalyzer(tarnhost_mainWindow(), ")
+                     + arguments.first().literal().toUtf8() + ')');
+    return Value();
 }
 
 } // namespace tarnhost

@@ -22,7 +22,8 @@ struct CommandCall
 
 // The host commands that the plug-in's command texts call. Each call is logged and answered with
 // what a test or script set up: a handler, else a scripted answer, else the host's own answer (the
-// workspace's, when one is open), else NULL.
+// workspace's, when one is open), else NULL. Without a workspace, Brisel_openAnalyzer_byXmlFileName
+// still does what the host does: it opens the analyzer on the state file.
 class HostCommands
 {
 public:
@@ -44,6 +45,10 @@ public:
     void clearLog();
 
     static QStringList catalogue(); // every command name
+
+    // What the host does for Brisel_openAnalyzer_byXmlFileName: the plug-in's RaVo_brisel_openAnalyzer
+    // with the main window and the state file; NULL.
+    static Value openAnalyzerByXmlFileName(const QList<Value> &arguments);
 
     HostCommands(const HostCommands &) = delete;
     HostCommands &operator=(const HostCommands &) = delete;

@@ -1002,14 +1002,7 @@ Value DesignCommands::Private::openAnalyzer(CommandArguments &arguments)
     const QString path = arguments.string(0);
     if (!QFileInfo(path).isFile())
         return arguments.fail(noValue, u"there is no state file %1"_s.arg(path));
-    Runtime &runtime = Runtime::instance();
-    const QString open = u"RaVo_brisel_openAnalyzer"_s;
-    if (!runtime.hasFunction(open) || !isGuiApplication())
-        return noValue; // no plug-in with an analyzer in this process
-    QString quoted = path;
-    quoted.replace(u'\\', "\\\\"_L1).replace(u'"', "\\\""_L1);
-    runtime.evaluate(u"%1(tarnhost_mainWindow(), \"%2\")"_s.arg(open, quoted), u"host"_s);
-    return noValue;
+    return HostCommands::openAnalyzerByXmlFileName({Value::string(path)});
 }
 
 // Analyzer

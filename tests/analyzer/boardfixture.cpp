@@ -1,5 +1,6 @@
 #include "boardfixture.h"
 
+#include "model/analyzerdata.h"
 #include "model/cell.h"
 #include "model/design.h"
 #include "model/net.h"
@@ -78,6 +79,18 @@ SharedCircuitConnectionP pdnCircuit(const Design &design)
 SharedCircuitConnectionP signalPathCircuit(const Design &design)
 {
     return SignalPathExt(QStringLiteral("sp1"), *design.cell, {}).circuitConnection();
+}
+
+SharedAnalyzerDataP makeState()
+{
+    auto state = std::make_shared<AnalyzerData>();
+    state->design = makeBoard(pdnBoardPorts());
+    state->signalPathExts.append(
+        std::make_shared<SignalPathExt>(QStringLiteral("board_line_analysis001"), *state->design->cell, QList<QStringList>()));
+    state->pdnExts.append(
+        std::make_shared<PdnExt>(QStringLiteral("board_pdn_analysis001"), *state->design->cell, QList<QStringList>()));
+    state->valid = true;
+    return state;
 }
 
 } // namespace fixture

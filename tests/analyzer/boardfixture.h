@@ -30,4 +30,8 @@ QList<PortSpec> pdnBoardPorts();
 brisel::SharedCircuitConnectionP pdnCircuit(const brisel::Design &design);
 brisel::SharedCircuitConnectionP signalPathCircuit(const brisel::Design &design);
 
+// A valid analyzer state on the PDN board, held as the analyzer's data manager holds it, with one new
+// signal path analysis "board_line_analysis001" and one new PDN analysis "board_pdn_analysis001".
+brisel::SharedAnalyzerDataP makeState();
+
 } // namespace fixture

@@ -7,6 +7,7 @@
 #include "analyzer/pinviewfiltermodel.h"
 #include "model/circuitconnection.h"
 #include "model/design.h"
+#include "model/pdnext.h"
 
 #include <QAbstractItemModelTester>
 #include <QMimeData>
@@ -34,6 +35,8 @@ private slots:
     void naturalCompare_data();
     void naturalCompare();
     void selectionNamesPins();
+    void groupedPorts_data();
+    void groupedPorts();
 
 private:
     QStringList shown() const { return childTexts(m_filter.get()); }
@@ -225,6 +228,65 @@ void TestUnconnectedPins::wiredPinsLeaveAtOnce()
     // Another instance shown: its wiring counts, not the EM model's.
     m_model->setInstNameToShow("load001");
     QCOMPARE(shown(), AllSorted);
+}
+
+void TestUnconnectedPins::groupedPorts_data()
+{
+    QTest::addColumn<QList<QStringList>>("groups"); // the host's grouped pin information
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QString>("dragged");        // the drag data of those rows
+    QTest::addColumn<QString>("port");            // the port wired to the VRM
+    QTest::addColumn<QStringList>("leaving");     // the rows that leave the list once it is wired
+
+    QTest::newRow("two pins in one port") << QList<QStringList>{{"VDD_1", "VDD_2"}, {"P1"}} << QStringList{"VDD_2", "P1"}
+                                          << "board:VDD_1_VDD_2,board:P1" << "VDD_1_VDD_2"
+                                          << QStringList{"VDD_1", "VDD_2"};
+    QTest::newRow("ports of one pin keep its name") << QList<QStringList>{{"P1"}, {"P2"}} << QStringList{"P2"}
+                                                    << "board:P2" << "P1" << QStringList{"P1"};
+    // Joined in term number order: P11 (4) before GND_1 (8) and GND_2 (9).
+    QTest::newRow("three pins, names with _") << QList<QStringList>{{"GND_1", "GND_2", "P11"}}
+                                              << QStringList{"GND_2", "P11"} << "board:P11_GND_1_GND_2"
+                                              << "P11_GND_1_GND_2" << QStringList{"P11", "GND_1", "GND_2"};
+    QTest::newRow("pins in no port keep their names") << QList<QStringList>{{"VDD_1", "VDD_2"}} << QStringList{"P10"}
+                                                      << "board:P10" << "VDD_1_VDD_2" << QStringList{"VDD_1", "VDD_2"};
+}
+
+void TestUnconnectedPins::groupedPorts()
+{
+    // Guards against ports grouped by the host, whose pins the list offered under names no term had.
+    QFETCH(QList<QStringList>, groups);
+    QFETCH(QStringList, rows);
+    QFETCH(QString, dragged);
+    QFETCH(QString, port);
+    QFETCH(QStringList, leaving);
+
+    m_circuit = PdnExt("pdn1", *m_design->cell, groups).circuitConnection();
+    m_model->setDesign(m_design, m_circuit);
+    m_filter->setCircuitConnection(m_circuit);
+    m_model->setInstNameToShow("board");
+
+    QModelIndexList indexes;
+    for (const QString &row : rows) {
+        const QModelIndex index = rowAt(m_model.get(), row);
+        QVERIFY(index.isValid());
+        indexes << index;
+    }
+    std::unique_ptr<QMimeData> data(m_model->mimeData(indexes));
+    QCOMPARE(data->text(), dragged);
+    // Cross-probing names the layout's pins.
+    QCOMPARE(m_model->pinToken(indexes.first()), "board:" + rows.first());
+    QCOMPARE(m_model->layoutTermNames(port), leaving);
+
+    PinConnectionModel connections;
+    connections.setCircuitConnection(m_circuit);
+    connect(&connections, &PinConnectionModel::treeUpdated, m_filter.get(), &PinViewFilterModel::resetFilter);
+    m_filter->setShowConnectedPins(false);
+    const QStringList before = shown();
+    QVERIFY(connections.connectTerm("vrm001", 1, {"board:" + port}));
+    QStringList expected = before;
+    for (const QString &row : leaving)
+        expected.removeOne(row);
+    QCOMPARE(shown(), expected);
 }
 
 void TestUnconnectedPins::naturalCompare_data()

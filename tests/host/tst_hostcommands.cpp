@@ -510,6 +510,10 @@ void TestHostCommands::catalogue()
     QCOMPARE(calls.first().arguments, c.arguments);
 
     host.reset();
+    // Unanswered, the stand-in host opens the analyzer itself (the analyzer's tests show it); here it
+    // answers NULL as the others do.
+    if (c.function == QLatin1String("Brisel_openAnalyzer_byXmlFileName"))
+        host.setAnswer(c.function, Value());
     QCOMPARE(c.call(), c.fallback);
     QCOMPARE(singleCall().size(), 1);
 

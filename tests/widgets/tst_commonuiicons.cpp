@@ -39,6 +39,19 @@ void TestCommonUiIcons::icons_data()
     QTest::newRow("Iac") << "Iac" << 16;
     QTest::newRow("expandTree24") << "expandTree24" << 24;
     QTest::newRow("collapseTree24") << "collapseTree24" << 24;
+    QTest::newRow("smanalyz24") << "smanalyz24" << 24;
+    QTest::newRow("fileOpen24") << "fileOpen24" << 24;
+    QTest::newRow("fileSave24") << "fileSave24" << 24;
+    QTest::newRow("editCopy24") << "editCopy24" << 24;
+    QTest::newRow("editPaste24") << "editPaste24" << 24;
+    QTest::newRow("editCut24") << "editCut24" << 24;
+    QTest::newRow("itemSchematic24") << "itemSchematic24" << 24;
+    QTest::newRow("itemDDS24") << "itemDDS24" << 24;
+    QTest::newRow("threeDEMPreview24") << "threeDEMPreview24" << 24;
+    QTest::newRow("threeDEMPostproc16") << "threeDEMPostproc16" << 16;
+    QTest::newRow("itemLayout24") << "itemLayout24" << 24;
+    QTest::newRow("em_model24") << "em_model24" << 24;
+    QTest::newRow("green_bullet") << "green_bullet" << 16;
 }
 
 static int paintedPixels(const QImage &image)
